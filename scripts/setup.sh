@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs what the project needs (only what is missing), builds it, then either starts the
+# application (`run`), runs every test (`test`), or runs every test in a build with address
+# and undefined-behaviour sanitizers (`sanitize`).
+set -euo pipefail
+
+mode=${1:-run}
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  fonts-dejavu-core fonts-noto-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+  run)
+    configure_and_build "$root/build" -DDZ_BUILD_TESTS=OFF -DDZ_BUILD_BENCH=OFF
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "DavevuveZezo needs a graphical display (set DISPLAY or WAYLAND_DISPLAY); none was found." >&2
+      exit 1
+    fi
+    exec "$root/build/app/DavevuveZezo"
+    ;;
+  test)
+    configure_and_build "$root/build" -DDZ_WERROR="${DZ_WERROR:-OFF}"
+    cd "$root/build"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    ;;
+  sanitize)
+    BUILD_TYPE=Debug configure_and_build "$root/build-asan" -DDZ_SANITIZE=ON -DDZ_BUILD_BENCH=OFF -DDZ_WERROR="${DZ_WERROR:-OFF}"
+    cd "$root/build-asan"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test|sanitize]" >&2
+    exit 2
+    ;;
+esac
