@@ -1,0 +1,201 @@
+#include "entry/model/family_form.h"
+
+#include <iterator>
+#include <utility>
+
+#include "entry/model/capitalized.h"
+
+namespace entry {
+namespace {
+
+Alert formAlert(std::string message) { return Alert{"Alert", std::move(message), "ok"}; }
+
+std::string placeholderFor(std::int64_t row, std::int64_t sibling) {
+  switch (row) {
+    case 0:
+      return "Name";
+    case 1:
+      return "Father Name";
+    case 3:
+      return "Mother Name";
+    case 4:
+      return "Grand Father Name";
+    case 5:
+      return "Grand Mother Name";
+    default:
+      break;
+  }
+  if (row >= 6 && row <= sibling + 5) {
+    return "Your Brother/Sister Name";
+  }
+  if (row == sibling + 7) {
+    return "Wife/Husband Name";
+  }
+  return "Child Name";
+}
+
+}  // namespace
+
+FamilyForm::FamilyForm() : kinvorraVal_(9) {}
+
+void FamilyForm::addSiblingCell() {
+  kinvorraVal_.insert(kinvorraVal_.begin() + marriedRow(), std::string());
+  ++sibling_;
+}
+
+void FamilyForm::addChildCell() {
+  if (child_ < 1) {
+    return;
+  }
+  // The new entry is the button row's; the former button row's empty slot is the new child's.
+  kinvorraVal_.emplace_back();
+  ++child_;
+}
+
+void FamilyForm::AddMarriedCellWithSender(std::int64_t /*senderTag*/) {
+  if (child_ == 0) {
+    child_ = 1;
+    // Spouse and first child, both before the button row's slot.
+    kinvorraVal_.insert(kinvorraVal_.end() - 1, 2, std::string());
+    return;
+  }
+  const auto spouse = kinvorraVal_.begin() + (sibling_ + 7);
+  kinvorraVal_.erase(spouse, spouse + 1 + child_);
+  child_ = 0;
+}
+
+void FamilyForm::removeCellWithSender(std::int64_t senderTag) {
+  const bool extraSibling = senderTag >= 7 && senderTag <= sibling_ + 5;
+  const bool extraChild = child_ >= 2 && senderTag >= sibling_ + 9 && senderTag <= sibling_ + 7 + child_;
+  if (!extraSibling && !extraChild) {
+    return;
+  }
+  if (senderTag > marriedRow()) {
+    --child_;
+  } else {
+    --sibling_;
+  }
+  kinvorraVal_.erase(kinvorraVal_.begin() + senderTag);
+}
+
+bool FamilyForm::isTextSlot(std::int64_t tag) const {
+  return tag >= 0 && tag < buttonRow() && tag != 2 && tag != marriedRow();
+}
+
+bool FamilyForm::shouldChangeCharactersInRange(std::int64_t tag, std::string_view newText) {
+  if (isTextSlot(tag)) {
+    kinvorraVal_[static_cast<std::size_t>(tag)] = validUtf8(newText);
+  }
+  return true;
+}
+
+std::optional<std::string> FamilyForm::textFieldDidEndEditing(std::int64_t tag, std::string_view fieldText) {
+  if (!isTextSlot(tag) || kinvorraVal_[static_cast<std::size_t>(tag)].empty()) {
+    return std::nullopt;
+  }
+  std::string text = capitalized(fieldText);
+  kinvorraVal_[static_cast<std::size_t>(tag)] = text;
+  return text;
+}
+
+std::optional<Alert> FamilyForm::validation() {
+  // Each run starts afresh, so an earlier pass never carries over to this tap.
+  validaForm_ = false;
+  const auto& slots = kinvorraVal_;
+  if (slots[0].empty()) {
+    return formAlert("Name is Required");
+  }
+  if (slots[1].empty() && !slots[4].empty()) {
+    return formAlert("Father is required,if grand father is filled");
+  }
+  if (slots[1].empty() && !slots[5].empty()) {
+    return formAlert("Father is required,if Grand Mother is filled");
+  }
+  if (child_ >= 1 && slots[static_cast<std::size_t>(sibling_ + 7)].empty()) {
+    return formAlert("wife Name is required,if Married");
+  }
+  validaForm_ = true;
+  return std::nullopt;
+}
+
+std::variant<Alert, ChartHandOver> FamilyForm::FormValidation() {
+  if (auto alert = validation()) {
+    return *std::move(alert);
+  }
+  return handOver();
+}
+
+ChartHandOver FamilyForm::handOver() const {
+  return ChartHandOver{kinvorraVal_, finalArraySibling_, sibling_, child_};
+}
+
+std::variant<Alert, FatherSiblingList> FamilyForm::fathersibling(std::int64_t /*senderTag*/) const {
+  if (kinvorraVal_[1].empty()) {
+    return formAlert("Father Name is Required");
+  }
+  return finalArraySibling_;
+}
+
+void FamilyForm::finishpassingWithArray(FatherSiblingList list) { finalArraySibling_ = std::move(list); }
+
+std::string FamilyForm::launcherText() const {
+  const std::size_t n = finalArraySibling_.size();
+  // A record without entries counts as one without a name.
+  const bool onlyUnnamed = n == 1 && (finalArraySibling_[0].empty() || finalArraySibling_[0][0].empty());
+  if (n == 0 || onlyUnnamed) {
+    return "ADD Father's Sibling";
+  }
+  return std::to_string(n) + " Father's Sibling Added";
+}
+
+std::optional<FormRow> FamilyForm::rowAt(std::int64_t r) const {
+  if (r < 0 || r >= rowCount()) {
+    return std::nullopt;
+  }
+  FormRow row;
+  if (r == marriedRow()) {
+    row.kind = CellKind::TableMarriedCell;
+    row.toggleImage = child_ >= 1 ? "check1" : "uncheck1";
+    row.action = ButtonAction::AddMarriedCellWithSender;
+    row.selectionStyleNone = true;
+    return row;
+  }
+  if (r == buttonRow()) {
+    row.kind = CellKind::ButtonTableViewCell;
+    row.action = ButtonAction::FormValidation;
+    row.selectionStyleNone = true;
+    return row;
+  }
+
+  row.hasField = true;
+  row.fieldTag = r;
+  row.takesTyping = true;
+  row.text = kinvorraVal_[static_cast<std::size_t>(r)];
+
+  if (r == 2) {
+    row.text = launcherText();
+    row.takesTyping = false;
+    row.action = ButtonAction::fathersibling;
+    row.selectionStyleNone = true;
+    return row;
+  }
+
+  row.placeholder = placeholderFor(r, sibling_);
+  row.placeholderBlue = r == 0;
+  const bool extraSibling = r >= 7 && r <= sibling_ + 5;
+  const bool extraChild = child_ >= 2 && r >= sibling_ + 9;
+  if (extraSibling || extraChild) {
+    row.kind = CellKind::RemovableTableCell;
+    row.buttonTag = r;
+    row.action = ButtonAction::removeCellWithSender;
+  } else if (r == 6) {
+    row.action = ButtonAction::addSiblingCell;
+  } else if (child_ >= 1 && r == sibling_ + 8) {
+    row.action = ButtonAction::addChildCell;
+  } else {
+    row.buttonHidden = true;
+  }
+  return row;
+}
+
+}  // namespace entry
