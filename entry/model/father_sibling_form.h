@@ -44,6 +44,9 @@ class FatherSiblingForm {
   const FatherSiblingRecord& siblingVal3() const { return records_[3]; }
   std::int64_t Nofathersib() const { return Nofathersib_; }
   bool validate() const { return validate_; }
+  // The section of the last selected row; selecting a row does nothing else.
+  std::int64_t selectedSection() const { return selectedSection_; }
+  void didSelectRowAtIndexPath(std::int64_t section) { selectedSection_ = section; }
 
   // The list handed in by the family form, and later the list handed back.
   const FatherSiblingList& FinalFatherSib() const { return FinalFatherSib_; }
@@ -103,6 +106,7 @@ class FatherSiblingForm {
   std::int64_t Nofathersib_ = 1;
   FatherSiblingList FinalFatherSib_;
   bool validate_ = false;
+  std::int64_t selectedSection_ = 0;
 };
 
 }  // namespace entry
