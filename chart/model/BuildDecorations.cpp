@@ -1,0 +1,7 @@
+#include "ChartBuilder.h"
+
+namespace chart {
+
+void ChartBuilder::step18PhotoButtonsAndPlates() {}
+
+}  // namespace chart
