@@ -6,6 +6,7 @@
 // builder fills them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,6 +186,10 @@ struct ChartScene {
     // The constants of the two size constraints.
     double scrollviewHeight = 0;
     double scrollviewwidth = 0;
+    // Whether the application's resources hold a picture of this name; the scroll fit tries
+    // the background choice as a picture first. When unset, the pictures the chart screen
+    // offers (backgrounds, their thumbnails, the placeholder photo) are the ones known.
+    std::function<bool(const std::string&)> pictureNamed;
 
     static Canvas makeContentView(const Rect& frame) {
         Canvas c;
