@@ -91,3 +91,41 @@ inline const Element* plateUnder(const ChartModel& m, ElementId box) {
 }
 
 }  // namespace chart::testing
+
+namespace chart::testing {
+
+using Step = void (ChartBuilder::*)();
+
+// Runs the given steps, in the given order, on a new state and scene for the family.
+inline ChartModel runSteps(const Family& f, std::initializer_list<Step> steps) {
+    ChartModel m;
+    const ChartInput in = f.input();
+    m.state.kinvorraArr = in.kinvorraArr;
+    m.state.fatherSibling = in.fatherSibling;
+    m.state.sibling = in.sibling;
+    m.state.child = in.child;
+    m.scene.scrollSubview = ChartScene::makeContentView(kTestContentFrame);
+    ChartBuilder b(m.state, m.scene);
+    for (Step s : steps) (b.*s)();
+    return m;
+}
+
+inline const TagList& row(const ChartState& s, int r) {
+    switch (r) {
+    case 1: return s.davevuveZezoLevel1;
+    case 2: return s.davevuveZezoLevel2;
+    case 3: return s.davevuveZezoLevel3;
+    default: return s.davevuveZezoLevel4;
+    }
+}
+
+// Centre of the box at position k of row r (1 to 4).
+inline Point at(const ChartModel& m, int r, std::size_t k) { return centerOf(m, row(m.state, r), k); }
+
+struct Placed {
+    int row;
+    std::size_t position;
+    Point center;
+};
+
+}  // namespace chart::testing
