@@ -195,30 +195,35 @@ void ChartBuilder::step19ExtremeBoxes() {
     // that no rule could choose is taken the same way.
     const Canvas& cv = canvas();
     const std::vector<ElementId> order = cv.drawingOrder();
-    bool fits = left != kNoElement && right != kNoElement && top != kNoElement && bottom != kNoElement;
-    if (fits) {
-        const Rect area = shownArea(fitFor(center(left), center(right), center(top), center(bottom)));
+    const auto widen = [&](ElementId current, auto beyond) {
+        ElementId best = current;
         for (ElementId id : order) {
-            const Element& e = cv.element(id);
-            if (isPerson(e.kind) && !inside(area, e.frame)) {
-                fits = false;
-                break;
-            }
+            if (cv.element(id).kind != ElementKind::Box) continue;
+            if (best == kNoElement || beyond(center(id), center(best))) best = id;
         }
-    }
-    if (!fits) {
-        const auto widen = [&](ElementId current, auto beyond) {
-            ElementId best = current;
-            for (ElementId id : order) {
-                if (cv.element(id).kind != ElementKind::Box) continue;
-                if (best == kNoElement || beyond(center(id), center(best))) best = id;
-            }
-            return best;
-        };
-        left = widen(left, [](Point p, Point q) { return p.x < q.x; });
-        right = widen(right, [](Point p, Point q) { return p.x > q.x; });
-        top = widen(top, [](Point p, Point q) { return p.y < q.y; });
-        bottom = widen(bottom, [](Point p, Point q) { return p.y > q.y; });
+        return best;
+    };
+    const auto leftOf = [](Point p, Point q) { return p.x < q.x; };
+    const auto rightOf = [](Point p, Point q) { return p.x > q.x; };
+    const auto above = [](Point p, Point q) { return p.y < q.y; };
+    const auto below = [](Point p, Point q) { return p.y > q.y; };
+    if (left == kNoElement) left = widen(left, leftOf);
+    if (right == kNoElement) right = widen(right, rightOf);
+    if (top == kNoElement) top = widen(top, above);
+    if (bottom == kNoElement) bottom = widen(bottom, below);
+
+    if (left != kNoElement) {  // otherwise the canvas holds no box at all
+        const Rect area = shownArea(fitFor(center(left), center(right), center(top), center(bottom)));
+        const bool fits = std::all_of(order.begin(), order.end(), [&](ElementId id) {
+            const Element& e = cv.element(id);
+            return !isPerson(e.kind) || inside(area, e.frame);
+        });
+        if (!fits) {
+            left = widen(left, leftOf);
+            right = widen(right, rightOf);
+            top = widen(top, above);
+            bottom = widen(bottom, below);
+        }
     }
 
     extremes_ = {left, right, top, bottom};
