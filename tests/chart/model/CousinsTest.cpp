@@ -34,6 +34,8 @@ struct CousinCase {
     std::vector<Rect> rowLines;  // the row lines of both groups, in drawing order
 };
 
+void PrintTo(const CousinCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<CousinCase> cousinCases() {
     const double R = Y - 100;  // the cousins' row lines
     return {

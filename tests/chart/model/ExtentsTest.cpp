@@ -54,6 +54,8 @@ struct FitCase {
     double width;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
 Family with(std::function<void(Family&)> edit) {
     Family f;
     edit(f);
@@ -192,6 +194,8 @@ struct BackgroundCase {
     std::string picture;               // the paper image's picture, "" for none
     std::optional<Rgba> rootBackground;
 };
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BackgroundCase> backgroundCases() {
     const auto rgb = [](int r, int g, int b) { return Rgba{r / 255.0, g / 255.0, b / 255.0, 1.0}; };
