@@ -14,6 +14,9 @@ namespace chart {
 
 namespace {
 
+// The paper fills its frame, cropped, keeping the picture's proportions.
+constexpr std::int64_t kPaperContentMode = 2;
+
 // The fitted geometry that the four extreme boxes give.
 struct Fit {
     Rect scrollViewFrame;
@@ -266,7 +269,7 @@ void ChartBuilder::step20FitScrollView() {
     if (sv.width > root.width || sv.height > root.height)
         paper = {0, 0, std::max(root.width, sv.width), std::max(root.height, sv.height)};
     s_.paperImageView.frame = paper;
-    s_.paperImageView.contentMode = kContentModeAspectFill;
+    s_.paperImageView.contentMode = kPaperContentMode;
     scene_.paperImageViewInScrollView = true;
 }
 

@@ -64,18 +64,25 @@ ElementId Canvas::createNamePlate(std::string text) {
 
 void Canvas::index(ElementId id) {
     const Element& e = elements_[id];
-    order_.emplace(e.orderKey, id);
-    if (e.tag != 0) byTag_[e.tag].emplace(e.orderKey, id);
+    slots_.push_back(id);
+    ++attached_;
+    if (e.tag != 0) byTag_[e.tag].emplace_back(e.orderKey, id);
 }
 
 void Canvas::unindex(ElementId id) {
     const Element& e = elements_[id];
-    order_.erase(e.orderKey);
+    slots_[e.orderKey - 1] = kNoElement;
+    --attached_;
     if (e.tag != 0) {
         auto it = byTag_.find(e.tag);
         if (it != byTag_.end()) {
-            it->second.erase(e.orderKey);
-            if (it->second.empty()) byTag_.erase(it);
+            auto& list = it->second;
+            for (auto entry = list.begin(); entry != list.end(); ++entry) {
+                if (entry->first == e.orderKey) {
+                    list.erase(entry);
+                    break;
+                }
+            }
         }
     }
 }
@@ -84,7 +91,7 @@ void Canvas::addSubview(ElementId id) {
     Element& e = elements_.at(id);
     if (e.attached) unindex(id);
     e.attached = true;
-    e.orderKey = nextKey_++;
+    e.orderKey = slots_.size() + 1;
     index(id);
 }
 
@@ -106,7 +113,7 @@ ElementId Canvas::viewWithTag(std::int64_t tag) const {
     if (tag == 0) return kNoElement;
     auto it = byTag_.find(tag);
     if (it == byTag_.end() || it->second.empty()) return kNoElement;
-    return it->second.begin()->second;
+    return it->second.front().second;
 }
 
 void Canvas::setCenter(ElementId id, Point p) {
@@ -117,8 +124,9 @@ void Canvas::setCenter(ElementId id, Point p) {
 
 std::vector<ElementId> Canvas::drawingOrder() const {
     std::vector<ElementId> out;
-    out.reserve(order_.size());
-    for (const auto& [key, id] : order_) out.push_back(id);
+    out.reserve(attached_);
+    for (ElementId id : slots_)
+        if (id != kNoElement) out.push_back(id);
     return out;
 }
 

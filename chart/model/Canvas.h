@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,9 +85,10 @@ struct Element {
 };
 
 // The chart content view. Adds append at the top of the drawing order; bringing an element to
-// the front gives it a fresh, larger order key, so the drawing order is materialised on demand
-// and every operation is O(log n). Look-up by tag returns the attached element that is earliest
-// in the drawing order, as the platform's tag look-up does among siblings.
+// the front gives it a fresh, larger order key and leaves a hole at its old key, so the drawing
+// order is materialised on demand and adds, bring-to-front and look-ups take constant time.
+// Look-up by tag returns the attached element that is earliest in the drawing order, as the
+// platform's tag look-up does among siblings.
 class Canvas {
 public:
     // Creation does not add the element to the drawing order; addSubview does. Boxes start with
@@ -120,7 +121,7 @@ public:
     const std::vector<Element>& elements() const { return elements_; }
     // Attached elements, bottom first.
     std::vector<ElementId> drawingOrder() const;
-    std::size_t attachedCount() const { return order_.size(); }
+    std::size_t attachedCount() const { return attached_; }
 
     // The content view's own geometry (set by the scroll fit) and background.
     Rect frame;
@@ -133,10 +134,12 @@ private:
     void unindex(ElementId id);
 
     std::vector<Element> elements_;
-    std::map<std::uint64_t, ElementId> order_;
-    // tag -> (order key -> element), attached elements with a non-zero tag only.
-    std::unordered_map<std::int64_t, std::map<std::uint64_t, ElementId>> byTag_;
-    std::uint64_t nextKey_ = 1;
+    // Element at each order key (key k at index k - 1); kNoElement where an element has left.
+    std::vector<ElementId> slots_;
+    std::size_t attached_ = 0;
+    // tag -> attached elements carrying it, by increasing order key (keys only grow, so an
+    // append keeps the list sorted); tag 0 is not indexed. Such lists hold one or two entries.
+    std::unordered_map<std::int64_t, std::vector<std::pair<std::uint64_t, ElementId>>> byTag_;
 };
 
 }  // namespace chart

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "ChartFixtures.h"
 
@@ -93,6 +94,11 @@ void expectSound(const ChartModel& m) {
     }
     EXPECT_EQ(s.davevuveZezoLevel3.size(), s.kinvorraSibling.size());
     EXPECT_EQ(s.davevuveZezoLevel4.size(), s.kinvorraChild.size());
+    if (s.level2 > 0) {
+        EXPECT_EQ(s.davevuveZezoLevel2.size(), static_cast<std::size_t>(s.level2 + s.fatherSib));
+        EXPECT_EQ(s.davevuveZezoLevel3left.size(), s.Fatherleftchild.size());
+        EXPECT_EQ(s.davevuveZezoLevel3right.size(), s.FatherRightChild.size());
+    }
     // Every box of the user's and the children's rows stands in its 200-point slot.
     const auto spacedBy200 = [&](const TagList& row) {
         for (std::size_t k = 1; k < row.size(); ++k)
@@ -179,6 +185,14 @@ TEST(Build, RandomFamiliesBuildSoundCharts) {
         ChartModel m;
         ASSERT_NO_THROW(m = f.build());
         expectSound(m);
+        // Below 29 records the tag scheme keeps every tag on the chart distinct.
+        if (m.state.kinvorraLevel.size() < 29) {
+            std::set<std::int64_t> seen;
+            for (const Element& e : m.scene.scrollSubview.elements())
+                if (e.tag != 0) {
+                    EXPECT_TRUE(seen.insert(e.tag).second) << "tag " << e.tag;
+                }
+        }
         if (::testing::Test::HasFailure()) break;
     }
 }

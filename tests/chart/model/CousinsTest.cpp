@@ -34,6 +34,8 @@ struct CousinCase {
     std::vector<Rect> rowLines;  // the row lines of both groups, in drawing order
 };
 
+void PrintTo(const CousinCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<CousinCase> cousinCases() {
     const double R = Y - 100;  // the cousins' row lines
     return {
@@ -55,6 +57,12 @@ std::vector<CousinCase> cousinCases() {
          {-300, -500, -610, -720, -830},
          {400, 700, 810, 920, 1030},
          {{X - 300, R, -200, 3}, {X - 610, R, -220, 3}, {X + 700, R, 330, 3}}},
+        {"SecondLeftRecordTwoChildren",
+         family(true, {unmarriedRecord("A"), married("B", 2), unmarriedRecord("C")}), {-500, -700}, {},
+         {{X - 500, R, -200, 3}}},
+        {"SecondRightRecordOneChildUnderItsDropLine",
+         family(true, {unmarriedRecord("A"), unmarriedRecord("B"), unmarriedRecord("C"), married("D", 1)}), {},
+         {600}, {}},
         {"FirstLeftRecordWithoutChildren",
          family(false, {unmarriedRecord("A"), married("B", 3), unmarriedRecord("C")}),
          {-410, -520, -630}, {}, {{X - 410, R, -220, 3}}},

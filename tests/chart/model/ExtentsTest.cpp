@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 #include "StagedBuild.h"
 
@@ -39,7 +40,9 @@ std::vector<std::string> cutOff(const ChartModel& m) {
         const Element& e = c.element(id);
         if (e.kind == ElementKind::Line) continue;
         const Rect& f = e.frame;
-        if (f.x < a.x || f.y < a.y || f.x + f.width > a.x + a.width || f.y + f.height > a.y + a.height)
+        constexpr double eps = 1e-6;  // rounding of the fractional anchor, far below a point
+        if (f.x < a.x - eps || f.y < a.y - eps || f.x + f.width > a.x + a.width + eps ||
+            f.y + f.height > a.y + a.height + eps)
             out.push_back(e.kind == ElementKind::NamePlate ? e.text : "tag " + std::to_string(e.tag));
     }
     return out;
@@ -53,6 +56,8 @@ struct FitCase {
     double height;
     double width;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 Family with(std::function<void(Family&)> edit) {
     Family f;
@@ -161,6 +166,45 @@ TEST(ScrollFit, EveryPersonIsInsideTheShownArea) {
     }
 }
 
+// Random families the forms can hand over, in the application's own scene (whose anchor is
+// fractional): the fitted chart shows every person.
+TEST(ScrollFit, RandomFamiliesShowEveryPerson) {
+    std::mt19937 rng(4242);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto maybe = [&](const std::string& n, int percent) { return pick(0, 99) < percent ? n : std::string(); };
+    for (int run = 0; run < 300; ++run) {
+        Family f;
+        f.father = maybe("Dad", 70);
+        f.mother = maybe("Mum", 70);
+        if (!f.father.empty()) {
+            f.grandfather = maybe("Grandad", 50);
+            f.grandmother = maybe("Gran", 50);
+        }
+        for (int i = pick(1, 6); i > 0; --i) f.siblings.push_back(maybe("S" + std::to_string(i), 80));
+        f.married = pick(0, 1) == 1;
+        if (f.married) {
+            f.spouse = "Wife";
+            for (int i = pick(1, 5); i > 0; --i) f.children.push_back(maybe("K" + std::to_string(i), 85));
+        }
+        for (int r = pick(0, 4); r > 0; --r) {
+            const std::string n = "A" + std::to_string(r);
+            if (pick(0, 2) == 0) {
+                f.fatherSiblings.push_back(unmarriedRecord(n));
+                continue;
+            }
+            std::vector<std::string> children;
+            for (int k = pick(1, 4); k > 0; --k) children.push_back(maybe(n + "c" + std::to_string(k), 80));
+            // The form keeps a spouse optional only while the first child is empty.
+            const std::string spouse = children.front().empty() ? maybe(n + "s", 50) : n + "s";
+            f.fatherSiblings.push_back(marriedRecord(n, spouse, children));
+        }
+        SCOPED_TRACE(run);
+        const ChartModel m = buildChart(f.input());
+        EXPECT_EQ(cutOff(m), std::vector<std::string>{});
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
 // A rule that points at an entry its list does not have is skipped; the others still decide.
 TEST(ScrollFit, RulesReadingMissingEntriesAreSkipped) {
     Family f;
@@ -192,6 +236,8 @@ struct BackgroundCase {
     std::string picture;               // the paper image's picture, "" for none
     std::optional<Rgba> rootBackground;
 };
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BackgroundCase> backgroundCases() {
     const auto rgb = [](int r, int g, int b) { return Rgba{r / 255.0, g / 255.0, b / 255.0, 1.0}; };

@@ -27,6 +27,8 @@ struct RowCase {
     Point end;                             // connectionEndCor
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
 Family parents(bool father, bool mother, std::vector<std::vector<std::string>> records) {
     Family f;
     if (father) f.father = "Dad";
