@@ -1,0 +1,276 @@
+// The chart's extents: the four boxes that bound it, the scroll view and content view fitted
+// around them, and the background put behind the chart.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+#include "ChartBuilder.h"
+
+namespace chart {
+
+namespace {
+
+// The paper fills its frame, cropped, keeping the picture's proportions.
+constexpr std::int64_t kPaperContentMode = 2;
+
+// The fitted geometry that the four extreme boxes give.
+struct Fit {
+    Rect scrollViewFrame;
+    double scrollviewHeight = 0;
+    double scrollviewwidth = 0;
+};
+
+Fit fitFor(Point left, Point right, Point top, Point bottom) {
+    Fit f;
+    f.scrollViewFrame = {left.x - 75, top.y - 150, right.x - left.x + 150, bottom.y - top.y + 300};
+    const bool singleColumn = right.x == left.x;
+    if (singleColumn) f.scrollViewFrame = {top.x - 75, top.y - 150, top.x - left.x + 450, bottom.y - top.y + 300};
+    f.scrollviewHeight = bottom.y - top.y + 230;
+    f.scrollviewwidth = right.x - left.x + 150;
+    if (singleColumn) {
+        // A positive offset of the top box from the left end box is taken as the width
+        // itself; otherwise the width is the offset's size plus the single column's 450.
+        const double d = top.x - left.x;
+        f.scrollviewwidth = d;
+        if (!(d > 0)) f.scrollviewwidth = -d + 450;
+    }
+    return f;
+}
+
+// The part of the content that is shown and rendered: from the fitted frame's origin, as large
+// as the two size constants.
+Rect shownArea(const Fit& f) {
+    return {f.scrollViewFrame.x, f.scrollViewFrame.y, f.scrollviewwidth, f.scrollviewHeight};
+}
+
+bool inside(const Rect& outer, const Rect& r) {
+    // The chart's coordinates are sums of a fractional anchor and whole steps; a tolerance far
+    // below a point keeps rounding from counting an element on the edge as outside.
+    constexpr double eps = 1e-6;
+    const Rect n = r.normalized();
+    return n.x >= outer.x - eps && n.y >= outer.y - eps && n.x + n.width <= outer.x + outer.width + eps &&
+           n.y + n.height <= outer.y + outer.height + eps;
+}
+
+bool isPerson(ElementKind k) {
+    return k == ElementKind::Box || k == ElementKind::PhotoButton || k == ElementKind::NamePlate;
+}
+
+// Colour from hexadecimal text: surrounding blanks dropped, one leading "#" skipped, then one
+// hexadecimal number read (an optional "0x" allowed); no number gives black. Only the lowest
+// 24 bits are the colour.
+Rgba colorFromHexString(const std::string& text, double alpha) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    std::size_t pos = begin;
+    if (pos < end && text[pos] == '#') ++pos;
+    while (pos < end && blank(text[pos])) ++pos;
+    if (pos + 1 < end && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X') && pos + 2 < end &&
+        std::isxdigit(static_cast<unsigned char>(text[pos + 2])))
+        pos += 2;
+    std::uint64_t v = 0;
+    for (; pos < end && std::isxdigit(static_cast<unsigned char>(text[pos])); ++pos) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+        const std::uint64_t digit = c <= '9' ? static_cast<std::uint64_t>(c - '0') : static_cast<std::uint64_t>(c - 'a' + 10);
+        // A number too large for 32 bits saturates, as the platform's scanner does.
+        v = std::min<std::uint64_t>(v * 16 + digit, 0xFFFFFFFFu);
+    }
+    const auto red = (v >> 16) & 0xFF;
+    const auto green = (v >> 8) & 0xFF;
+    const auto blue = v & 0xFF;
+    return {static_cast<double>(red) / 255.0, static_cast<double>(green) / 255.0, static_cast<double>(blue) / 255.0,
+            alpha};
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+void ChartBuilder::step19ExtremeBoxes() {
+    const TagList& r1 = s_.davevuveZezoLevel1;
+    const TagList& r2 = s_.davevuveZezoLevel2;
+    const TagList& r3 = s_.davevuveZezoLevel3;
+    const TagList& r4 = s_.davevuveZezoLevel4;
+    const TagList& cl = s_.davevuveZezoLevel3left;
+    const TagList& cr = s_.davevuveZezoLevel3right;
+    const auto n1 = static_cast<std::int64_t>(r1.size());
+    const auto n2 = static_cast<std::int64_t>(r2.size());
+    const auto n3 = static_cast<std::int64_t>(r3.size());
+    const auto n4 = static_cast<std::int64_t>(r4.size());
+
+    // A read of an entry that a list does not have yields nothing; a rule that needs such an
+    // entry is skipped and leaves the earlier choice.
+    using Box = std::optional<ElementId>;
+    const auto at = [this](const TagList& list, std::int64_t k) -> Box {
+        if (!hasEntry(list, k)) return std::nullopt;
+        return boxAt(list, k);
+    };
+    const auto last = [&](const TagList& list) { return at(list, static_cast<std::int64_t>(list.size()) - 1); };
+    const auto x = [this](ElementId id) { return center(id).x; };
+    // Applies every assignment of one rule, or none when any of its boxes is missing.
+    const auto rule = [](std::initializer_list<std::pair<ElementId*, Box>> assignments) {
+        for (const auto& [target, box] : assignments)
+            if (!box) return;
+        for (const auto& [target, box] : assignments) *target = *box;
+    };
+
+    ElementId left = kNoElement;
+    ElementId right = kNoElement;
+    ElementId top = kNoElement;
+    ElementId bottom = kNoElement;
+
+    // 1.
+    rule({{&left, at(r3, 0)}, {&right, last(r3)}});
+    // 2. The user alone on the row.
+    if (s_.wife == 0 && n3 == 1) {
+        if (n2 == 2 && (n1 == 2 || n1 == 1))
+            rule({{&left, at(r1, 0)}, {&right, at(r2, 1)}});
+        else if (n2 == 1 && (n1 == 1 || n1 == 2))
+            rule({{&left, at(r1, 0)}, {&right, at(r3, 0)}});
+        else if (n2 == 1 && n1 == 0)
+            rule({{&left, at(r2, 0)}, {&right, at(r3, 0)}});
+        else
+            rule({{&left, at(r3, 0)}, {&right, at(r3, 0)}});
+    }
+    // 3.
+    if (s_.wife == 0 && n3 == 2) rule({{&right, n2 == 2 ? at(r2, 1) : at(r3, 1)}});
+    // 4. The candidate for the right end on the parents' row.
+    const Box c = s_.fatherright > 0 ? last(r2) : (s_.level2 == 1 ? at(r2, 0) : at(r2, 1));
+    // 5 to 7.
+    if (n3 == 2 && n2 > 2) {
+        if (c && right != kNoElement && x(right) < x(*c))
+            right = *c;
+        else if (c && right != kNoElement && s_.level2 == 2)
+            rule({{&right, last(r2)}});
+    } else if (n3 == 1 && n2 > 2) {
+        if (c && right != kNoElement && x(right) < x(*c)) right = *c;
+    } else if (n3 == 2 && n2 == 2 && s_.fatherSib == 0) {
+        rule({{&right, last(r2)}});
+    }
+    // 8.
+    if (n4 > 2) {
+        const Box lastChild = last(r4);
+        if (lastChild && right != kNoElement && x(right) < x(*lastChild)) right = *lastChild;
+    }
+    // 9 and 10: the outermost box of the father's siblings' left group.
+    const Box outermostLeft = at(r2, s_.level2 == 1 ? s_.fatherleft : s_.fatherleft + 1);
+    if (n2 >= n3 && s_.fatherleft > 0) rule({{&left, outermostLeft}});
+    if (s_.fatherSib > 2) rule({{&left, outermostLeft}, {&right, last(r2)}});
+    // 11 and 12: wide cousin groups.
+    if (s_.fatherSibLeftChild > 6 && n3 < n2) rule({{&left, last(cl)}});
+    if (s_.fatherSibRightChild > 6 && n3 < n2) rule({{&right, last(cr)}});
+    // 13.
+    if (n4 > 0)
+        rule({{&bottom, at(r4, 0)}});
+    else if (n3 > 0)
+        rule({{&bottom, at(r3, 0)}});
+    else if (n2 > 0)
+        rule({{&bottom, at(r2, 0)}});
+    else
+        rule({{&bottom, at(r1, 0)}});
+    // 14.
+    if (n1 > 0) {
+        rule({{&top, at(r1, 0)}});
+    } else if (n2 > 0) {
+        if (s_.fatherSib == 1)
+            rule({{&top, last(r2)}});
+        else if (s_.fatherSib == 3)
+            rule({{&top, at(r2, 3)}});
+        else
+            rule({{&top, at(r2, 0)}});
+    } else {
+        rule({{&top, at(r3, 0)}});
+    }
+
+    // The rules above leave people outside the fitted area in many ordinary families (a first
+    // child left of a spouse, cousins beyond the father's siblings, ...). When the area they
+    // give would cut any box, photo button or name plate, each extreme moves out to the
+    // farthest box beyond it on its side; the earliest in drawing order wins a tie. An extreme
+    // that no rule could choose is taken the same way.
+    const Canvas& cv = canvas();
+    const std::vector<ElementId> order = cv.drawingOrder();
+    const auto widen = [&](ElementId current, auto beyond) {
+        ElementId best = current;
+        for (ElementId id : order) {
+            if (cv.element(id).kind != ElementKind::Box) continue;
+            if (best == kNoElement || beyond(center(id), center(best))) best = id;
+        }
+        return best;
+    };
+    const auto leftOf = [](Point p, Point q) { return p.x < q.x; };
+    const auto rightOf = [](Point p, Point q) { return p.x > q.x; };
+    const auto above = [](Point p, Point q) { return p.y < q.y; };
+    const auto below = [](Point p, Point q) { return p.y > q.y; };
+    if (left == kNoElement) left = widen(left, leftOf);
+    if (right == kNoElement) right = widen(right, rightOf);
+    if (top == kNoElement) top = widen(top, above);
+    if (bottom == kNoElement) bottom = widen(bottom, below);
+
+    if (left != kNoElement) {  // otherwise the canvas holds no box at all
+        const Rect area = shownArea(fitFor(center(left), center(right), center(top), center(bottom)));
+        const bool fits = std::all_of(order.begin(), order.end(), [&](ElementId id) {
+            const Element& e = cv.element(id);
+            return !isPerson(e.kind) || inside(area, e.frame);
+        });
+        if (!fits) {
+            left = widen(left, leftOf);
+            right = widen(right, rightOf);
+            top = widen(top, above);
+            bottom = widen(bottom, below);
+        }
+    }
+
+    extremes_ = {left, right, top, bottom};
+}
+
+void ChartBuilder::step20FitScrollView() {
+    const ExtremeBoxes& e = extremes_;
+    // Without a single box there is nothing to fit; the frames keep their scene values.
+    if (e.left != kNoElement && e.right != kNoElement && e.top != kNoElement && e.bottom != kNoElement) {
+        const Fit f = fitFor(center(e.left), center(e.right), center(e.top), center(e.bottom));
+        scene_.scrollViewFrame = f.scrollViewFrame;
+        // Frame and bounds alike, origin included, so the chart's top-left content shows at the
+        // content view's top-left corner.
+        canvas().frame = f.scrollViewFrame;
+        canvas().bounds = f.scrollViewFrame;
+        scene_.scrollviewHeight = f.scrollviewHeight;
+        scene_.scrollviewwidth = f.scrollviewwidth;
+    }
+    scene_.scrollViewBackgroundClear = true;
+    canvas().backgroundClear = true;
+
+    // The background choice is tried as a picture first, as a colour otherwise.
+    const std::string& choice = s_.selectimageName;
+    const bool picture = scene_.pictureNamed
+                             ? scene_.pictureNamed(choice)
+                             : (contains(s_.backgroundArray, choice) || contains(s_.backgroundArrayT, choice) ||
+                                choice == kPlaceholderPhoto);
+    if (picture) {
+        s_.paperImageView = ImageViewModel{};
+        s_.paperImageView.image = ImageModel{choice};
+    } else {
+        s_.paperImageView.image = ImageModel{};
+        scene_.rootViewBackground = colorFromHexString(choice, 1.0);
+    }
+
+    // The paper is never smaller than the screen, nor than the fitted scroll view.
+    const Size root = scene_.rootViewSize;
+    const Rect& sv = scene_.scrollViewFrame;
+    Rect paper{0, 0, root.width, root.height};
+    if (sv.width > root.width || sv.height > root.height)
+        paper = {0, 0, std::max(root.width, sv.width), std::max(root.height, sv.height)};
+    s_.paperImageView.frame = paper;
+    s_.paperImageView.contentMode = kPaperContentMode;
+    scene_.paperImageViewInScrollView = true;
+}
+
+}  // namespace chart

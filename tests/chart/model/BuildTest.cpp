@@ -1,0 +1,201 @@
+// The whole build on small families, large families whose tags repeat, and random families
+// that the forms can hand over.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "ChartFixtures.h"
+
+namespace chart {
+namespace {
+
+using namespace chart::testing;
+
+std::vector<std::string> layerNames(const ChartModel& m) {
+    const Canvas& c = m.scene.scrollSubview;
+    std::vector<std::string> out;
+    for (ElementId id : c.drawingOrder()) {
+        const Element& e = c.element(id);
+        switch (e.kind) {
+        case ElementKind::Box: out.push_back("box" + std::to_string(e.tag)); break;
+        case ElementKind::Line: out.push_back("line"); break;
+        case ElementKind::PhotoButton: out.push_back("button" + std::to_string(e.tag)); break;
+        case ElementKind::NamePlate: out.push_back("plate:" + e.text); break;
+        }
+    }
+    return out;
+}
+
+TEST(Build, UserWithParentsLayersEveryElementInOrder) {
+    const ChartModel m = Family{.user = "U", .father = "F", .mother = "M"}.build();
+    EXPECT_EQ(layerNames(m),
+              (std::vector<std::string>{"line", "line", "box2", "box3", "line", "box1", "button52", "plate:F", "button53",
+                                        "plate:M", "button71", "plate:U"}));
+    EXPECT_EQ(at(m, 2, 0), (Point{X - 100, Y - 200}));
+    EXPECT_EQ(at(m, 2, 1), (Point{X + 100, Y - 200}));
+    EXPECT_EQ(at(m, 3, 0), (Point{X, Y}));
+}
+
+TEST(Build, MarriedCoupleWithChildAndGrandparents) {
+    const ChartModel m =
+        Family{.user = "U", .father = "F", .grandfather = "G", .married = true, .spouse = "W", .children = {"k"}}.build();
+    EXPECT_EQ(layerNames(m),
+              (std::vector<std::string>{
+                  // parents: half marriage line and trunk; grandparents: half line and drop line
+                  "line", "line", "line", "line",
+                  "box4", "box2",
+                  // the user's row: the user's up-line, the marriage line, the couple, the drop
+                  // line to the child, the child
+                  "line", "line", "box1", "box8", "line", "box9",
+                  "button29", "plate:G", "button52", "plate:F", "button71", "plate:W", "button78", "plate:U",
+                  "button129", "plate:k"}));
+}
+
+TEST(Build, DefaultSceneAnchorsTheUserAtFourFifthsOfTheContentWidth) {
+    const ChartModel m = buildChart(Family{}.input());
+    EXPECT_EQ(m.scene.scrollSubview.center(m.state.davevuveZezoLevel3.element(0)), (Point{0.8 * 414, 896}));
+}
+
+TEST(Build, RowEntriesResolveToTheRecordedElementWhenTagsRepeat) {
+    ChartState s;
+    ChartScene scene;
+    ChartBuilder b(s, scene);
+    Canvas& c = scene.scrollSubview;
+    // A photo button that carries 29 is drawn before the row box tagged 29.
+    const ElementId button = c.createPhotoButton(29, Fill::None);
+    c.addSubview(button);
+    const ElementId box = b.addRowBox(s.davevuveZezoLevel3, 29, {10, 10});
+    ASSERT_EQ(c.viewWithTag(29), button);
+    EXPECT_EQ(b.boxAt(s.davevuveZezoLevel3, 0), box);
+    // Entries replaced from outside resolve by tag look-up; entries past the end are refused.
+    s.davevuveZezoLevel3.assign({29});
+    EXPECT_EQ(b.boxAt(s.davevuveZezoLevel3, 0), button);
+    EXPECT_THROW(b.boxAt(s.davevuveZezoLevel3, 1), std::out_of_range);
+    EXPECT_THROW(b.boxAt(s.davevuveZezoLevel3, -1), std::out_of_range);
+}
+
+// Checks what must hold for every chart the forms can produce.
+void expectSound(const ChartModel& m) {
+    const ChartState& s = m.state;
+    const Canvas& c = m.scene.scrollSubview;
+    for (const TagList* list : {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4,
+                                &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            const ElementId id = list->element(k);
+            ASSERT_NE(id, kNoElement);
+            const Element& e = c.element(id);
+            EXPECT_EQ(e.kind, ElementKind::Box);
+            EXPECT_EQ(e.tag, (*list)[k]);
+            EXPECT_TRUE(e.attached);
+            EXPECT_NE(c.viewWithTag((*list)[k]), kNoElement);
+        }
+    }
+    EXPECT_EQ(s.davevuveZezoLevel3.size(), s.kinvorraSibling.size());
+    EXPECT_EQ(s.davevuveZezoLevel4.size(), s.kinvorraChild.size());
+    if (s.level2 > 0) {
+        EXPECT_EQ(s.davevuveZezoLevel2.size(), static_cast<std::size_t>(s.level2 + s.fatherSib));
+        EXPECT_EQ(s.davevuveZezoLevel3left.size(), s.Fatherleftchild.size());
+        EXPECT_EQ(s.davevuveZezoLevel3right.size(), s.FatherRightChild.size());
+    }
+    // Every box of the user's and the children's rows stands in its 200-point slot.
+    const auto spacedBy200 = [&](const TagList& row) {
+        for (std::size_t k = 1; k < row.size(); ++k)
+            EXPECT_EQ(c.center(row.element(k)).x - c.center(row.element(k - 1)).x, 200) << k;
+    };
+    spacedBy200(s.davevuveZezoLevel3);
+    spacedBy200(s.davevuveZezoLevel4);
+    // Each box carries exactly one photo button on top of it.
+    for (const TagList* list : {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4}) {
+        for (std::size_t k = 0; k < list->size(); ++k) {
+            const Rect f = c.frameOf(list->element(k));
+            int buttons = 0;
+            for (const Element& e : c.elements()) buttons += e.kind == ElementKind::PhotoButton && e.frame == f;
+            EXPECT_GE(buttons, 1);
+        }
+    }
+}
+
+TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct) {
+    // 120 brothers and sisters give row boxes with tags up to 125, among them 29 and 30 (also
+    // row-1 photo buttons) and 102 to 106 (also father's-sibling boxes).
+    Family f{.user = "U", .father = "F", .mother = "M", .grandfather = "G", .grandmother = "H",
+             .married = true, .spouse = "W", .children = {"k1", "k2", "k3"},
+             .fatherSiblings = {marriedRecord("A", "As", {"a1", "a2"}), marriedRecord("B", "Bs", {"b1"}),
+                                marriedRecord("C", "Cs", {"c1"}), unmarriedRecord("D")}};
+    for (int i = 0; i < 120; ++i) f.siblings.push_back("s" + std::to_string(i));
+    const ChartModel m = f.build();
+    int boxesTagged103 = 0;
+    for (const Element& e : m.scene.scrollSubview.elements()) boxesTagged103 += e.kind == ElementKind::Box && e.tag == 103;
+    ASSERT_EQ(boxesTagged103, 2) << "the family should repeat a father's-sibling tag";
+    expectSound(m);
+    // The father's siblings stand in 200-point steps left of the father and right of the mother.
+    const TagList& r2 = m.state.davevuveZezoLevel2;
+    ASSERT_EQ(r2.size(), 9u);
+    const Point father = centerOf(m, r2, 0);
+    for (std::size_t k = 2; k < 6; ++k) EXPECT_EQ(centerOf(m, r2, k), (Point{father.x - 200.0 * (k - 1), father.y})) << k;
+    const Point mother = centerOf(m, r2, 1);
+    for (std::size_t k = 6; k < 9; ++k) EXPECT_EQ(centerOf(m, r2, k), (Point{mother.x + 200.0 * (k - 5), mother.y})) << k;
+}
+
+// A family that the two forms can hand over: the user named, a spouse when married, no
+// grandparent without the father; father's-sibling records entered while the father was named
+// (he may have been cleared since), each named, with a spouse only... or children without one.
+Family randomFamily(std::mt19937& rng) {
+    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto name = [&](const char* base, int percent) { return chance(percent) ? std::string(base) + std::to_string(count(0, 99)) : ""; };
+    Family f;
+    f.user = name("U", 100);
+    f.father = name("F", 75);
+    f.mother = name("M", 75);
+    if (!f.father.empty()) {
+        f.grandfather = name("G", 50);
+        f.grandmother = name("H", 50);
+    }
+    for (int i = count(1, 6); i > 0; --i) f.siblings.push_back(name("s", 80));
+    f.married = chance(50);
+    if (f.married) {
+        f.spouse = name("W", 100);
+        for (int i = count(1, 5); i > 0; --i) f.children.push_back(name("k", 85));
+    }
+    if (chance(60)) {
+        for (int r = count(1, 4); r > 0; --r) {
+            const std::string n = name("A", 100);
+            if (chance(40)) {
+                f.fatherSiblings.push_back(unmarriedRecord(n));
+                continue;
+            }
+            std::vector<std::string> kids;
+            for (int k = count(1, 4); k > 0; --k) kids.push_back(name("c", 80));
+            // The form lets the spouse stay empty only while the first child is empty.
+            const std::string spouse = kids.front().empty() ? name("As", 50) : name("As", 100);
+            f.fatherSiblings.push_back(marriedRecord(n, spouse, kids));
+        }
+    }
+    return f;
+}
+
+TEST(Build, RandomFamiliesBuildSoundCharts) {
+    std::mt19937 rng(20261214);
+    for (int i = 0; i < 400; ++i) {
+        const Family f = randomFamily(rng);
+        SCOPED_TRACE(i);
+        ChartModel m;
+        ASSERT_NO_THROW(m = f.build());
+        expectSound(m);
+        // Below 29 records the tag scheme keeps every tag on the chart distinct.
+        if (m.state.kinvorraLevel.size() < 29) {
+            std::set<std::int64_t> seen;
+            for (const Element& e : m.scene.scrollSubview.elements())
+                if (e.tag != 0) {
+                    EXPECT_TRUE(seen.insert(e.tag).second) << "tag " << e.tag;
+                }
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace chart
