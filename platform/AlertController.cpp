@@ -165,6 +165,7 @@ QPushButton* AlertController::buttonForAction(const QString& title) const
 
 bool AlertController::tapActionWithTitle(const QString& title)
 {
+    if (m_tapped) return false;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         if (m_actions[i].title() == title) {
             tap(i);

@@ -66,6 +66,8 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // Touching the table or a button in it leaves the keyboard with the field being edited.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("tableContent"));
@@ -179,11 +181,17 @@ void TableView::reloadData()
     }
     if (focusedField && focusedField->isEditing()) focusedField->resignFirstResponder();
 
-    // Cells of the rows shown so far become free again, in row order.
-    const std::vector<TableViewCell*> previous = visibleCells();
-    for (TableViewCell* cell : previous) {
-        if (!cell->m_reuseIdentifier.empty()) m_free[cell->m_reuseIdentifier].push_back(cell);
+    // Cells of the rows shown so far become free again, in row order and ahead of cells
+    // that were free already, so that a row mostly gets back the cell it had.
+    std::map<std::string, std::deque<TableViewCell*>> freed;
+    for (TableViewCell* cell : visibleCells()) {
+        if (!cell->m_reuseIdentifier.empty()) freed[cell->m_reuseIdentifier].push_back(cell);
     }
+    for (auto& [identifier, pool] : m_free) {
+        auto& front = freed[identifier];
+        front.insert(front.end(), pool.begin(), pool.end());
+    }
+    m_free = std::move(freed);
     m_rows.clear();
     m_selected.reset();
 

@@ -102,6 +102,13 @@ bool TextField::resignFirstResponder()
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason && !m_editing) {
+        // Qt hands the keyboard to the first field when a window becomes active; no field
+        // is being edited until it is touched, so give it back right after.
+        QMetaObject::invokeMethod(
+            this, [this] { if (hasFocus() && !m_editing) clearFocus(); }, Qt::QueuedConnection);
+        return;
+    }
     m_editing = true;
 }
 
