@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Storyboard.h"
 #include "platform/ViewController.h"
 
 #include <QRectF>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace ui {
-
-class Storyboard;
 
 // The window is the phone's screen: it has the main screen's size and turns with the
 // device's orientation. It owns its root view controller, whose view fills it.

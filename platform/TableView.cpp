@@ -71,6 +71,11 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("tableContent"));
+    // A table is white behind its rows, like its cells.
+    QPalette pal = m_content->palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    m_content->setPalette(pal);
+    m_content->setAutoFillBackground(true);
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -258,6 +263,8 @@ void TableView::placeRows()
         m_footer->show();
     }
     m_layout->addStretch(1);
+    // Lay the rows out now, so that row frames are right as soon as a reload returns.
+    m_layout->activate();
 }
 
 void TableView::cellTouched(TableViewCell* cell)
