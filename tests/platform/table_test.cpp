@@ -217,3 +217,49 @@ TEST_F(Table, TouchOnCellSelectsRowFooterEndsTable)
 }
 
 }  // namespace
+
+namespace {
+
+// A cell that handles touches on its body itself, as a form cell that ends its field's
+// editing does.
+class OwnTouchCell : public FieldCell {
+public:
+    int touches = 0;
+
+protected:
+    void touchesBegan() override
+    {
+        ++touches;
+        field->resignFirstResponder();
+    }
+};
+
+TEST_F(Table, CellThatHandlesItsOwnTouchesSelectsNoRow)
+{
+    ui::Nib::registerNib("own", [] { return new OwnTouchCell; });
+    table->registerNib(ui::Nib::nibWithNibName("own"), "tableViewCell");
+    // Cells made before stay free under the identifier; let the table make new ones.
+    form.entries.assign(6, "");
+    table->reloadData();
+    auto* own = dynamic_cast<OwnTouchCell*>(cell(5));
+    ASSERT_NE(own, nullptr);
+    own->field->becomeFirstResponder();
+    QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(own->touches, 1);
+    EXPECT_TRUE(form.selected.empty());
+    EXPECT_EQ(form.ended.size(), 1u);
+}
+
+TEST(TextFieldPlaceholder, ColouredThenPlainGoesBackToDefaultColour)
+{
+    ui::TextField field;
+    const ui::Color standard = field.placeholderColor();
+    field.setAttributedPlaceholder("Name", ui::Color::blueColor());
+    EXPECT_EQ(field.placeholderText(), "Name");
+    EXPECT_EQ(field.placeholderColor(), ui::Color::blueColor());
+    field.setPlaceholder("Father Name");
+    EXPECT_EQ(field.placeholderText(), "Father Name");
+    EXPECT_EQ(field.placeholderColor(), standard);
+}
+
+}  // namespace
