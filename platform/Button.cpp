@@ -160,12 +160,12 @@ void Button::paintEvent(QPaintEvent*)
         switch (m_contentMode) {
         case ContentMode::ScaleToFill:
             break;
-        case ContentMode::ScaleAspectFit:
-        case ContentMode::ScaleAspectFill: {
-            const QSize scaled = is.scaled(r.size(), m_contentMode == ContentMode::ScaleAspectFit
-                                                          ? Qt::KeepAspectRatio
-                                                          : Qt::KeepAspectRatioByExpanding);
-            target = QRect(QPoint(0, 0), scaled);
+        case ContentMode::ScaleToFitKeepingRatio:
+        case ContentMode::ScaleToFillKeepingRatio: {
+            const double sx = static_cast<double>(r.width()) / is.width();
+            const double sy = static_cast<double>(r.height()) / is.height();
+            const double k = m_contentMode == ContentMode::ScaleToFitKeepingRatio ? std::min(sx, sy) : std::max(sx, sy);
+            target = QRect(0, 0, static_cast<int>(is.width() * k + 0.5), static_cast<int>(is.height() * k + 0.5));
             target.moveCenter(r.center());
             break;
         }

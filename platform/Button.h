@@ -33,7 +33,9 @@ enum ControlState : std::uint64_t {
     ControlStateSelected = 1u << 2,
 };
 
-enum class ContentMode : int { ScaleToFill = 0, ScaleAspectFit = 1, ScaleAspectFill = 2, Center = 4 };
+// How a button's picture fills it: stretched, fitted inside keeping its proportions,
+// filling it keeping its proportions (cut at the edges), or centred at its own size.
+enum class ContentMode : int { ScaleToFill = 0, ScaleToFitKeepingRatio = 1, ScaleToFillKeepingRatio = 2, Center = 4 };
 
 // A button that sends actions to targets per control event. Adding a target keeps the ones
 // added before (the same target and action added again only widens its events); removing
@@ -123,7 +125,7 @@ private:
     std::map<std::uint64_t, Image> m_backgrounds;
     std::map<std::uint64_t, QString> m_titles;
     std::map<std::uint64_t, Color> m_titleColors;
-    ContentMode m_contentMode = ContentMode::ScaleAspectFit;
+    ContentMode m_contentMode = ContentMode::ScaleToFitKeepingRatio;
     double m_borderWidth = 0;
     Color m_borderColor;
 };

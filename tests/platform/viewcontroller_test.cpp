@@ -103,6 +103,18 @@ TEST_F(Stack, FullScreenPresentationHidesTheStackOverCurrentContextDoesNot)
     EXPECT_EQ(take(log), (Log{"siblings.willDisappear", "siblings.didDisappear"}));
 }
 
+TEST_F(Stack, PopoverTakesPreferredSizeCentredAndLeavesScreenBelowShown)
+{
+    take(log);
+    auto menu = probe("menu");
+    menu->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    menu->setPreferredContentSize(QSizeF(100, 100));
+    nav->topViewController()->presentViewController(std::move(menu), true);
+    EXPECT_EQ(take(log), (Log{"menu.load", "menu.willAppear", "menu.didAppear"}));
+    EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(157, 398, 100, 100));
+    EXPECT_TRUE(form->isAppeared());
+}
+
 TEST_F(Stack, OnlyOnePresentationAtATime)
 {
     form->presentViewController(probe("first"), false);
