@@ -159,32 +159,23 @@ void TableView::setTableFooterView(QWidget* footer)
 
 void TableView::reloadData()
 {
-    // Note which row's field has the keyboard, and take the keyboard away quietly while the
-    // rows are rebuilt, so that hiding a cell does not hand it to some other field.
-    std::optional<IndexPath> focusRow;
-    QString focusName;
-    int focusCursor = -1;
-    QWidget* focused = QApplication::focusWidget();
-    for (QWidget* w = focused; w && !focusRow; w = w->parentWidget()) {
-        if (auto* cell = qobject_cast<TableViewCell*>(w); cell && cell->m_table == this) {
-            focusRow = indexPathForCell(cell);
-            focusName = focused->objectName();
+    // Note which row's field is being edited (the one with the keyboard first), and end
+    // that editing quietly while the rows are rebuilt, so that hiding a cell neither
+    // reports an end of editing nor hands the keyboard to some other field.
+    TextField* editingField = nullptr;
+    std::optional<IndexPath> editingRow;
+    for (TableViewCell* cell : visibleCells()) {
+        for (TextField* f : cell->findChildren<TextField*>()) {
+            if (!f->isEditing() || (editingField && editingField->hasFocus())) continue;
+            editingField = f;
+            editingRow = indexPathForCell(cell);
         }
     }
-    auto* focusedField = qobject_cast<TextField*>(focused);
-    if (auto* line = qobject_cast<QLineEdit*>(focused); focusRow && line) focusCursor = line->cursorPosition();
-    const bool editing = focusedField && focusedField->isEditing();
+    const QString editingName = editingField ? editingField->objectName() : QString();
+    const int editingCursor = editingField ? editingField->cursorPosition() : -1;
 
     TextField::setEndEditingSuppressed(true);
-    if (focusRow) focused->clearFocus();
-    // Fields of this table that were editing without holding the keyboard (a window that
-    // is not active) stop editing here too.
-    for (TableViewCell* cell : m_allCells) {
-        for (TextField* f : cell->findChildren<TextField*>()) {
-            if (f->isEditing() && f != focusedField) f->resignFirstResponder();
-        }
-    }
-    if (focusedField && focusedField->isEditing()) focusedField->resignFirstResponder();
+    if (editingField) editingField->resignFirstResponder();
 
     // Cells of the rows shown so far become free again, in row order and ahead of cells
     // that were free already, so that a row mostly gets back the cell it had.
@@ -235,16 +226,13 @@ void TableView::reloadData()
     }
     placeRows();
 
-    if (focusRow && editing) {
-        TableViewCell* cell = cellForRowAtIndexPath(*focusRow);
-        QWidget* target = nullptr;
-        if (cell) {
-            target = focusName.isEmpty() ? nullptr : cell->findChild<QWidget*>(focusName);
-        }
-        auto* field = qobject_cast<TextField*>(target);
+    // The same row's field of the same name takes the editing over, when it takes typing.
+    if (editingRow && !editingName.isEmpty()) {
+        TableViewCell* cell = cellForRowAtIndexPath(*editingRow);
+        auto* field = cell ? cell->findChild<TextField*>(editingName) : nullptr;
         if (field && field->isEnabled() && field->focusPolicy() != Qt::NoFocus && !field->isHidden()) {
             field->becomeFirstResponder();
-            if (focusCursor >= 0) field->setCursorPosition(std::min(focusCursor, static_cast<int>(field->text().size())));
+            field->setCursorPosition(std::min(editingCursor, static_cast<int>(field->text().size())));
         }
     }
     TextField::setEndEditingSuppressed(false);

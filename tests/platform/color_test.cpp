@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +14,23 @@ struct HexCase {
     const char* text;
     int red, green, blue;
 };
+
+// Shows the text with unprintable bytes escaped, so test names stay one readable line.
+void PrintTo(const HexCase& c, std::ostream* os)
+{
+    *os << "text '";
+    for (const char* p = c.text; *p; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b >= 0x21 && b < 0x7F) {
+            *os << *p;
+        } else {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", b);
+            *os << esc;
+        }
+    }
+    *os << "'";
+}
 
 class ColorFromHex : public ::testing::TestWithParam<HexCase> {};
 

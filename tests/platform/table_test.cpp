@@ -42,7 +42,9 @@ public:
     std::vector<std::string> ended;
     std::vector<ui::IndexPath> selected;
     bool configureText = true;
+    std::int64_t sections = 1;
 
+    std::int64_t numberOfSectionsInTableView(ui::TableView*) override { return sections; }
     std::int64_t numberOfRowsInSection(ui::TableView*, std::int64_t) override
     {
         return static_cast<std::int64_t>(entries.size());
@@ -108,6 +110,19 @@ TEST_F(Table, RowsComeFromDataSourceAndCellsKnowTheirIndexPath)
     EXPECT_EQ(table->dequeueReusableCellWithIdentifier("unregistered"), nullptr);
     // Rows are stacked top to bottom.
     EXPECT_LT(cell(0)->mapTo(table, QPoint()).y(), cell(1)->mapTo(table, QPoint()).y());
+}
+
+TEST_F(Table, SectionsFollowEachOtherWithTheirOwnRowNumbers)
+{
+    form.sections = 2;
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 0);
+    ui::TableViewCell* c = table->cellForRowAtIndexPath({1, 0});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(table->indexPathForCell(c), (ui::IndexPath{1, 0}));
+    EXPECT_GT(c->mapTo(table, QPoint()).y(), cell(2)->mapTo(table, QPoint()).y());
 }
 
 TEST_F(Table, ReloadReusesCellsAndReusedCellsKeepWhatTheyHad)

@@ -60,6 +60,24 @@ TEST(ViewGeometry, CenterMovesFrameAndKeepsSize)
     EXPECT_EQ(ui::center(box), QPointF(207, 300));
 }
 
+TEST(ViewBackground, FillsBehindViewAndHiddenViewsDrawNothing)
+{
+    QWidget root;
+    root.resize(40, 20);
+    ui::setBackgroundColor(&root, ui::Color::blackColor());
+    QWidget* left = new QWidget(&root);
+    ui::setFrame(left, QRectF(0, 0, 20, 20));
+    ui::setBackgroundColor(left, ui::Color::initWithHexString("#90A4AE"));
+    QWidget* right = new QWidget(&root);
+    ui::setFrame(right, QRectF(20, 0, 20, 20));
+    ui::setBackgroundColor(right, ui::Color::whiteColor());
+    right->setHidden(true);
+    QImage canvas(40, 20, QImage::Format_ARGB32);
+    root.render(&canvas);
+    EXPECT_EQ(canvas.pixelColor(10, 10), QColor(0x90, 0xA4, 0xAE));
+    EXPECT_EQ(canvas.pixelColor(30, 10), QColor(Qt::black));
+}
+
 TEST(ViewInteraction, OffTakesNoFocusOnRestoresIt)
 {
     QLineEdit field;
