@@ -254,13 +254,13 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     // Whatever the dismissed screen presents goes with it.
     if (presented->m_presented) presented->dismissViewControllerAnimated(false);
 
-    const bool fullScreen = presented->m_coveredHost;
-    const bool hostShown = true;
+    // The screen below appears again only if the presentation had made it disappear.
+    const bool hostReturns = presented->m_coveredHost;
     presented->sendAppearance(Appearance::WillDisappear, animated);
-    if (fullScreen && hostShown) host->sendAppearance(Appearance::WillAppear, animated);
+    if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
     if (presented->m_view) presented->m_view->hide();
     presented->sendAppearance(Appearance::DidDisappear, animated);
-    if (fullScreen && hostShown) host->sendAppearance(Appearance::DidAppear, animated);
+    if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 
     host->m_presented = nullptr;
     presented->m_presenting = nullptr;
