@@ -1,0 +1,32 @@
+#include "app/AppDelegate.h"
+
+#include "platform/Settings.h"
+#include "platform/analytics/Analytics.h"
+
+bool AppDelegate::didFinishLaunchingWithOptions(ui::Application*, const std::vector<std::string>&)
+{
+    if (analytics::Analytics* tracking = analytics::Analytics::sharedInstance()) {
+        // The tracker itself is not kept: the application sends no events of its own.
+        (void)tracking->trackerWithTrackingId(ui::Settings::shared().analyticsPropertyIdentifier);
+        tracking->setTrackUncaughtExceptions(true);
+        if (analytics::Logger* logger = tracking->logger()) logger->setLogLevel(analytics::LogLevelVerbose);
+    }
+    return true;
+}
+
+std::int64_t AppDelegate::orientationForWindow(const ui::Window* window)
+{
+    const ui::ViewController* root = window ? window->rootViewController() : nullptr;
+    if (root && root->childViewControllers().size() == 3) return 4;
+    return 1;
+}
+
+void AppDelegate::applicationDidBecomeActive(ui::Application*)
+{
+    ui::Device::currentDevice().setValue(orientationForWindow(window()), "orientation");
+}
+
+void AppDelegate::applicationWillResignActive(ui::Application*) {}
+void AppDelegate::applicationDidEnterBackground(ui::Application*) {}
+void AppDelegate::applicationWillEnterForeground(ui::Application*) {}
+void AppDelegate::applicationWillTerminate(ui::Application*) {}

@@ -1,0 +1,29 @@
+#include "app/MainStoryboard.h"
+
+#include "app/FirstViewController.h"
+#include "app/ViewController.h"
+
+#include <QtGlobal>
+
+void initApplicationResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)done;
+}
+
+std::unique_ptr<ui::Storyboard> makeMainStoryboard()
+{
+    initApplicationResources();
+    auto storyboard = std::make_unique<ui::Storyboard>("Main");
+    storyboard->registerScene("FirstViewController", [] { return std::make_unique<FirstViewController>(); });
+    storyboard->registerScene("ViewController", [] { return std::make_unique<ViewController>(); });
+    ui::Storyboard* board = storyboard.get();
+    storyboard->setInitialScene([board] {
+        return ui::NavigationController::initWithRootViewController(
+            board->instantiateViewControllerWithIdentifier("FirstViewController"));
+    });
+    return storyboard;
+}

@@ -1,0 +1,8 @@
+#include "app/AppDelegate.h"
+#include "app/MainStoryboard.h"
+
+int main(int argc, char** argv)
+{
+    initApplicationResources();
+    return ui::ApplicationMain(argc, argv, [] { return std::make_unique<AppDelegate>(); }, makeMainStoryboard);
+}

@@ -1,0 +1,233 @@
+#include "platform/Application.h"
+
+#include "platform/Storyboard.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace ui {
+
+// ---- window, screen, device -------------------------------------------------------
+
+Window::Window()
+{
+    setWindowTitle(QStringLiteral("DavevuveZezo"));
+    followScreen();
+}
+
+Window::~Window()
+{
+    if (Application::sharedApplication().keyWindow() == this) {
+        Application::sharedApplication().setKeyWindow(nullptr);
+    }
+    // The root screen goes before the widget tree that holds its view.
+    m_root.reset();
+}
+
+void Window::setRootViewController(std::unique_ptr<ViewController> root)
+{
+    if (m_root && m_root->isAppeared()) {
+        m_root->sendAppearance(ViewController::Appearance::WillDisappear, false);
+        m_root->sendAppearance(ViewController::Appearance::DidDisappear, false);
+    }
+    m_root = std::move(root);
+    if (!m_root) return;
+    QWidget* v = m_root->view();
+    v->setParent(this);
+    v->setGeometry(rect());
+    v->show();
+    if (isVisible()) {
+        m_root->sendAppearance(ViewController::Appearance::WillAppear, false);
+        m_root->sendAppearance(ViewController::Appearance::DidAppear, false);
+    }
+}
+
+void Window::makeKeyAndVisible()
+{
+    Application::sharedApplication().setKeyWindow(this);
+    const bool wasVisible = isVisible();
+    show();
+    if (!wasVisible && m_root && !m_root->isAppeared()) {
+        m_root->sendAppearance(ViewController::Appearance::WillAppear, false);
+        m_root->sendAppearance(ViewController::Appearance::DidAppear, false);
+    }
+}
+
+void Window::followScreen()
+{
+    setFixedSize(Screen::mainScreen().bounds().size().toSize());
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_root && m_root->isViewLoaded()) m_root->view()->setGeometry(rect());
+}
+
+Screen& Screen::mainScreen()
+{
+    static Screen screen;
+    return screen;
+}
+
+QRectF Screen::bounds() const
+{
+    return Device::currentDevice().isLandscape() ? QRectF(0, 0, 896, 414) : QRectF(0, 0, 414, 896);
+}
+
+Device& Device::currentDevice()
+{
+    static Device device;
+    return device;
+}
+
+void Device::setValue(std::int64_t value, const std::string& key)
+{
+    if (key != "orientation" || value < 1 || value > 4) return;
+    m_orientation = value;
+    if (Window* w = Application::sharedApplication().keyWindow()) w->followScreen();
+}
+
+// ---- application ------------------------------------------------------------------
+
+bool ApplicationDelegate::didFinishLaunchingWithOptions(Application*, const std::vector<std::string>&)
+{
+    return true;
+}
+
+Application& Application::sharedApplication()
+{
+    static Application application;
+    return application;
+}
+
+void Application::launch(std::unique_ptr<ApplicationDelegate> delegate,
+                         std::unique_ptr<Storyboard> storyboard)
+{
+    m_ownedDelegate = std::move(delegate);
+    m_delegate = m_ownedDelegate.get();
+    m_storyboard = std::move(storyboard);
+    m_state = State::Inactive;
+
+    if (m_storyboard) {
+        if (auto initial = m_storyboard->instantiateInitialViewController()) {
+            m_window = std::make_unique<Window>();
+            m_window->setRootViewController(std::move(initial));
+            if (m_delegate) m_delegate->setWindow(m_window.get());
+        }
+    }
+    if (m_delegate) (void)m_delegate->didFinishLaunchingWithOptions(this, {});
+    if (m_window) {
+        m_window->makeKeyAndVisible();
+        m_window->activateWindow();
+    }
+    // Launching ends with the application active, whatever the windowing system reports
+    // first; later state changes come from Qt.
+    setState(State::Active);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app && !m_connected) {
+        m_connected = true;
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
+                         [this](Qt::ApplicationState s) { handleQtState(s); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { shutdown(); });
+    }
+}
+
+void Application::shutdown()
+{
+    if (m_state != State::NotRunning && m_delegate) m_delegate->applicationWillTerminate(this);
+    m_state = State::NotRunning;
+    if (m_delegate) m_delegate->setWindow(nullptr);
+    m_window.reset();
+    m_storyboard.reset();
+    m_delegate = nullptr;
+    m_ownedDelegate.reset();
+}
+
+void Application::handleQtState(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        setState(State::Active);
+        break;
+    case Qt::ApplicationInactive:
+        setState(State::Inactive);
+        break;
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        setState(State::Background);
+        break;
+    }
+}
+
+void Application::setState(State next)
+{
+    if (m_state == State::NotRunning && next != State::Active) return;
+    const State previous = m_state;
+    if (previous == next) return;
+    m_state = next;
+    if (!m_delegate) return;
+    switch (next) {
+    case State::Active:
+        if (previous == State::Background) m_delegate->applicationWillEnterForeground(this);
+        m_delegate->applicationDidBecomeActive(this);
+        break;
+    case State::Inactive:
+        if (previous == State::Active) m_delegate->applicationWillResignActive(this);
+        else if (previous == State::Background) m_delegate->applicationWillEnterForeground(this);
+        break;
+    case State::Background:
+        if (previous == State::Active) m_delegate->applicationWillResignActive(this);
+        m_delegate->applicationDidEnterBackground(this);
+        break;
+    case State::NotRunning:
+        break;
+    }
+}
+
+// ---- entry point ------------------------------------------------------------------
+
+bool displayAvailable(std::string* reason)
+{
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string_view(v ? v : "");
+    };
+    const std::string_view platform = env("QT_QPA_PLATFORM");
+    const bool x11 = !env("DISPLAY").empty();
+    const bool wayland = !env("WAYLAND_DISPLAY").empty();
+    bool ok = true;
+    if (platform.empty()) ok = x11 || wayland;
+    else if (platform.substr(0, 3) == "xcb") ok = x11;
+    else if (platform.substr(0, 7) == "wayland") ok = wayland;
+    if (!ok && reason) {
+        *reason = "DavevuveZezo needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, "
+                  "or QT_QPA_PLATFORM=offscreen); none was found.";
+    }
+    return ok;
+}
+
+int ApplicationMain(int argc, char** argv,
+                    const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate,
+                    const std::function<std::unique_ptr<Storyboard>()>& makeStoryboard)
+{
+    std::string reason;
+    if (!displayAvailable(&reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    Application& application = Application::sharedApplication();
+    application.launch(makeDelegate ? makeDelegate() : nullptr,
+                       makeStoryboard ? makeStoryboard() : nullptr);
+    const int code = QApplication::exec();
+    application.shutdown();
+    return code;
+}
+
+}  // namespace ui

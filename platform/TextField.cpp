@@ -1,0 +1,141 @@
+#include "platform/TextField.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace ui {
+namespace {
+bool g_endEditingSuppressed = false;
+}
+
+void TextField::setEndEditingSuppressed(bool suppressed)
+{
+    g_endEditingSuppressed = suppressed;
+}
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent)
+{
+    // QLineEdit reports a typed change with textEdited before textChanged, so m_lastText
+    // still holds the text before the change when onTextEdited runs. It is read back from
+    // the field rather than from the signal because a refused change is undone in between.
+    connect(this, &QLineEdit::textEdited, this, &TextField::onTextEdited);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { m_lastText = text(); });
+}
+
+void TextField::onTextEdited(const QString& now)
+{
+    if (m_reverting) return;
+    const QString before = m_lastText;
+    // The change as one replaced range: what lies between the common start and the common
+    // end of the old and the new text.
+    qsizetype prefix = 0;
+    const qsizetype maxPrefix = std::min(before.size(), now.size());
+    while (prefix < maxPrefix && before[prefix] == now[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < now.size() - prefix
+           && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const Range range{prefix, before.size() - prefix - suffix};
+    const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
+
+    // The delegate sees the field as it was before the change, as it would when asked first.
+    const int cursor = cursorPosition();
+    m_reverting = true;
+    blockSignals(true);
+    setText(before);
+    blockSignals(false);
+    m_reverting = false;
+
+    const bool allowed = !m_delegate || m_delegate->shouldChangeCharactersInRange(this, range, replacement);
+    if (allowed) {
+        m_reverting = true;
+        blockSignals(true);
+        setText(now);
+        setCursorPosition(cursor);
+        blockSignals(false);
+        m_reverting = false;
+    } else {
+        setCursorPosition(static_cast<int>(prefix + range.length));
+    }
+    m_lastText = text();
+}
+
+void TextField::setPlaceholder(const QString& placeholder)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::PlaceholderText, QPalette().color(QPalette::PlaceholderText));
+    setPalette(p);
+    setPlaceholderText(placeholder);
+}
+
+void TextField::setAttributedPlaceholder(const QString& placeholder, const Color& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::PlaceholderText, color.toQColor());
+    setPalette(p);
+    setPlaceholderText(placeholder);
+}
+
+Color TextField::placeholderColor() const
+{
+    const QColor c = palette().color(QPalette::PlaceholderText);
+    return Color::initWithRed(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (focusPolicy() == Qt::NoFocus || !isEnabled()) return false;
+    setFocus(Qt::OtherFocusReason);
+    m_editing = true;
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (hasFocus()) clearFocus();
+    endEditing();
+    return true;
+}
+
+void TextField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason && !m_editing) {
+        // Qt hands the keyboard to the first field when a window becomes active; no field
+        // is being edited until it is touched, so give it back right after.
+        QMetaObject::invokeMethod(
+            this, [this] { if (hasFocus() && !m_editing) clearFocus(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_editing = true;
+}
+
+void TextField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Switching windows or opening a menu leaves the field being edited.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    endEditing();
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_delegate) (void)m_delegate->textFieldShouldReturn(this);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::endEditing()
+{
+    if (!m_editing) return;
+    m_editing = false;
+    if (g_endEditingSuppressed) return;
+    if (m_delegate) m_delegate->textFieldDidEndEditing(this);
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/Color.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <QPointer>
+
+#include <cstdint>
+
+namespace ui {
+
+class TextField;
+
+// A range of UTF-16 code units in a field's text (the units QString counts).
+struct Range {
+    std::int64_t location = 0;
+    std::int64_t length = 0;
+    bool operator==(const Range&) const = default;
+};
+
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    // Asked before a change the person typed (or pasted, or deleted) takes effect: the
+    // characters of `range` in the field's current text are to be replaced by `replacement`.
+    // Answering false undoes the change.
+    virtual bool shouldChangeCharactersInRange(TextField*, Range, const QString& /*replacement*/)
+    {
+        return true;
+    }
+    // Editing ended: the field lost the keyboard, by resignFirstResponder or otherwise.
+    virtual void textFieldDidEndEditing(TextField*) {}
+    // Return was pressed in the field.
+    virtual bool textFieldShouldReturn(TextField*) { return true; }
+};
+
+// A one-line text field. Typing runs through the delegate; setting the text from code does
+// not. Buttons do not take the keyboard away from it, so editing ends only when another
+// field takes the keyboard, the field resigns, or its window area goes away.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent = nullptr);
+
+    void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
+    TextFieldDelegate* delegate() const { return m_delegate; }
+
+    void setPlaceholder(const QString& text);
+    void setAttributedPlaceholder(const QString& text, const Color& color);
+    Color placeholderColor() const;
+
+    bool becomeFirstResponder();
+    // Ends editing: the field gives up the keyboard and the delegate hears of it once.
+    bool resignFirstResponder();
+    bool isEditing() const { return m_editing; }
+
+    // While a table rebuilds its rows the keyboard may move between fields of the same row;
+    // that is not the end of anyone's editing.
+    static void setEndEditingSuppressed(bool suppressed);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onTextEdited(const QString& now);
+    void endEditing();
+
+    TextFieldDelegate* m_delegate = nullptr;
+    QString m_lastText;
+    bool m_editing = false;
+    bool m_reverting = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,106 @@
+#include "platform/View.h"
+
+#include <QPalette>
+#include <QVariant>
+
+#include <cmath>
+
+namespace ui {
+
+std::int64_t tag(const QObject* object)
+{
+    if (!object) return 0;
+    const QVariant v = object->property("tag");
+    return v.isValid() ? v.toLongLong() : 0;
+}
+
+void setTag(QObject* object, std::int64_t tag)
+{
+    if (object) object->setProperty("tag", QVariant::fromValue<qlonglong>(tag));
+}
+
+QWidget* viewWithTag(QWidget* view, std::int64_t wanted)
+{
+    if (!view) return nullptr;
+    if (tag(view) == wanted) return view;
+    // children() is the subview order: raise() and lower() reorder it.
+    for (QObject* child : view->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child)) {
+            if (w->isWindow()) continue;
+            if (QWidget* found = viewWithTag(w, wanted)) return found;
+        }
+    }
+    return nullptr;
+}
+
+QRectF frame(const QWidget* view)
+{
+    return QRectF(view->geometry());
+}
+
+void setFrame(QWidget* view, const QRectF& frame)
+{
+    view->setGeometry(frame.toRect());
+}
+
+QPointF center(const QWidget* view)
+{
+    const QRect g = view->geometry();
+    return QPointF(g.x() + g.width() / 2.0, g.y() + g.height() / 2.0);
+}
+
+void setCenter(QWidget* view, const QPointF& c)
+{
+    const QSize s = view->size();
+    view->move(static_cast<int>(std::lround(c.x() - s.width() / 2.0)),
+               static_cast<int>(std::lround(c.y() - s.height() / 2.0)));
+}
+
+void setBackgroundColor(QWidget* view, const Color& color)
+{
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, color.toQColor());
+    view->setPalette(p);
+    view->setAutoFillBackground(true);
+}
+
+void addSubview(QWidget* view, QWidget* subview)
+{
+    if (subview->parentWidget() == view) {
+        subview->raise();
+    } else {
+        subview->setParent(view);
+    }
+    subview->show();
+}
+
+void bringSubviewToFront(QWidget* view, QWidget* subview)
+{
+    if (subview && subview->parentWidget() == view) subview->raise();
+}
+
+void sendSubviewToBack(QWidget* view, QWidget* subview)
+{
+    if (subview && subview->parentWidget() == view) subview->lower();
+}
+
+void setUserInteractionEnabled(QWidget* view, bool enabled)
+{
+    if (enabled == isUserInteractionEnabled(view)) return;
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    if (!enabled) {
+        view->setProperty("ui_focusPolicy", static_cast<int>(view->focusPolicy()));
+        view->setFocusPolicy(Qt::NoFocus);
+        if (view->hasFocus()) view->clearFocus();
+    } else {
+        const QVariant old = view->property("ui_focusPolicy");
+        if (old.isValid()) view->setFocusPolicy(static_cast<Qt::FocusPolicy>(old.toInt()));
+    }
+}
+
+bool isUserInteractionEnabled(const QWidget* view)
+{
+    return !view->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers that give any QWidget what the screens expect of a view: a tag, look-up by tag,
+// frame and centre in points, background colour, stacking order and touch handling.
+#include "platform/Color.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace ui {
+
+// The tag lives in the dynamic property "tag", so forms made in the designer can set it.
+// Every object carries tag 0 until one is set.
+std::int64_t tag(const QObject* object);
+void setTag(QObject* object, std::int64_t tag);
+
+// Searches `view` itself first, then its subviews in subview order, each one depth first;
+// the earliest match wins. Returns nullptr when nothing carries the tag.
+QWidget* viewWithTag(QWidget* view, std::int64_t tag);
+
+QRectF frame(const QWidget* view);
+void setFrame(QWidget* view, const QRectF& frame);
+QPointF center(const QWidget* view);
+// Moves the view so that its centre is `center`; the size stays.
+void setCenter(QWidget* view, const QPointF& center);
+
+void setBackgroundColor(QWidget* view, const Color& color);
+
+// Appends `subview` at the end of `view`'s subview order (drawn on top) and shows it.
+void addSubview(QWidget* view, QWidget* subview);
+// Moves a subview to the end (front) or the start (back) of its parent's subview order.
+void bringSubviewToFront(QWidget* view, QWidget* subview);
+void sendSubviewToBack(QWidget* view, QWidget* subview);
+
+// With interaction off the view takes neither clicks nor keyboard focus; clicks fall
+// through to the view below, as a touch would.
+void setUserInteractionEnabled(QWidget* view, bool enabled);
+bool isUserInteractionEnabled(const QWidget* view);
+
+}  // namespace ui

@@ -1,0 +1,426 @@
+#include "platform/ViewController.h"
+
+#include "platform/Application.h"
+#include "platform/View.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ui {
+namespace {
+
+// Keeps a presented screen's view covering its host's view (or centred in it, for a
+// popover) when the host changes size.
+class PresentationFrame : public QObject {
+public:
+    PresentationFrame(QWidget* host, QWidget* view, QSizeF popoverSize)
+        : QObject(view), m_host(host), m_view(view), m_popover(popoverSize)
+    {
+        host->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (!m_host || !m_view) return;
+        const QRect area = m_host->rect();
+        if (m_popover.isEmpty()) {
+            m_view->setGeometry(area);
+        } else {
+            QRect r(QPoint(0, 0), m_popover.toSize().boundedTo(area.size()));
+            r.moveCenter(area.center());
+            m_view->setGeometry(r);
+        }
+    }
+
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_view;
+    QSizeF m_popover;
+};
+
+bool coversFullScreen(ModalPresentationStyle style)
+{
+    switch (style) {
+    case ModalPresentationStyle::OverFullScreen:
+    case ModalPresentationStyle::OverCurrentContext:
+    case ModalPresentationStyle::Popover:
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+// ---- bar items ----------------------------------------------------------------------
+
+std::unique_ptr<BarButtonItem> BarButtonItem::initWithCustomView(QWidget* view)
+{
+    auto item = std::make_unique<BarButtonItem>();
+    item->m_view = view;
+    return item;
+}
+
+BarButtonItem::~BarButtonItem()
+{
+    delete m_view.data();
+}
+
+void NavigationItem::setLeftBarButtonItem(std::unique_ptr<BarButtonItem> item)
+{
+    m_left = std::move(item);
+    if (m_changed) m_changed();
+}
+
+void NavigationItem::setRightBarButtonItem(std::unique_ptr<BarButtonItem> item)
+{
+    m_right = std::move(item);
+    if (m_changed) m_changed();
+}
+
+// ---- screens ------------------------------------------------------------------------
+
+ViewController::ViewController(QObject* parent) : QObject(parent)
+{
+    m_navigationItem.m_changed = [this] {
+        if (m_parent) m_parent->navigationItemChanged(this);
+    };
+}
+
+ViewController::~ViewController()
+{
+    m_navigationItem.m_changed = nullptr;
+    // Children go first so that their views leave before ours.
+    for (ViewController* child : std::vector<ViewController*>(m_children)) {
+        child->m_parent = nullptr;
+        delete child;
+    }
+    if (m_presented) {
+        m_presented->m_presenting = nullptr;
+        delete m_presented.data();
+    }
+    if (m_presenting && m_presenting->m_presented == this) m_presenting->m_presented = nullptr;
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    delete m_view.data();
+}
+
+QWidget* ViewController::view()
+{
+    if (!m_view && !m_loading) {
+        m_loading = true;
+        loadView();
+        if (!m_view) setView(new QWidget);
+        m_loading = false;
+        viewDidLoad();
+    }
+    return m_view.data();
+}
+
+void ViewController::loadView()
+{
+    setView(new QWidget);
+}
+
+void ViewController::setView(QWidget* view)
+{
+    m_view = view;
+    // A screen's view starts with the screen's size, whatever size its form was drawn at,
+    // so that code running in viewDidLoad sees the bounds it will be shown with.
+    if (view && !view->parentWidget()) view->resize(Screen::mainScreen().bounds().size().toSize());
+}
+
+NavigationController* ViewController::navigationController() const
+{
+    for (ViewController* p = m_parent; p; p = p->m_parent) {
+        if (auto* nav = qobject_cast<NavigationController*>(p)) return nav;
+    }
+    return nullptr;
+}
+
+void ViewController::addChildViewController(ViewController* child)
+{
+    if (child->m_parent) child->m_parent->removeChildViewController(child);
+    child->setParent(this);
+    child->m_parent = this;
+    m_children.push_back(child);
+}
+
+void ViewController::removeChildViewController(ViewController* child)
+{
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    child->m_parent = nullptr;
+    child->setParent(nullptr);
+}
+
+void ViewController::sendAppearance(Appearance phase, bool animated)
+{
+    switch (phase) {
+    case Appearance::WillAppear:
+        view();
+        viewWillAppear(animated);
+        break;
+    case Appearance::DidAppear:
+        m_appeared = true;
+        viewDidAppear(animated);
+        break;
+    case Appearance::WillDisappear:
+        viewWillDisappear(animated);
+        break;
+    case Appearance::DidDisappear:
+        m_appeared = false;
+        viewDidDisappear(animated);
+        break;
+    }
+    for (ViewController* child : visibleChildren()) child->sendAppearance(phase, animated);
+}
+
+ViewController* ViewController::presentationHost()
+{
+    ViewController* host = this;
+    while (host->m_parent) host = host->m_parent;
+    return host;
+}
+
+ViewController* ViewController::presentedViewController() const
+{
+    const ViewController* host = this;
+    while (host->m_parent) host = host->m_parent;
+    return host->m_presented.data();
+}
+
+void ViewController::presentViewController(std::unique_ptr<ViewController> controller,
+                                           bool animated, std::function<void()> completion)
+{
+    if (!controller) return;
+    ViewController* host = presentationHost();
+    if (host->m_presented) {
+        std::fprintf(stderr, "ui: a screen is already presented here; the new one is not shown\n");
+        return;
+    }
+    ViewController* presented = controller.release();
+    presented->setParent(host);
+    presented->m_presenting = host;
+    host->m_presented = presented;
+
+    const ModalPresentationStyle style = presented->m_presentationStyle;
+    const bool fullScreen = coversFullScreen(style);
+    const bool hostShown = host->m_appeared;
+
+    QWidget* area = host->view();
+    QWidget* v = presented->view();
+    v->setParent(area);
+    if (fullScreen) v->setAutoFillBackground(true);
+    new PresentationFrame(area, v,
+                          style == ModalPresentationStyle::Popover
+                              ? (presented->m_preferredContentSize.isEmpty()
+                                     ? QSizeF(320, 320)
+                                     : presented->m_preferredContentSize)
+                              : QSizeF());
+
+    presented->m_coveredHost = fullScreen && hostShown;
+    if (fullScreen && hostShown) host->sendAppearance(Appearance::WillDisappear, animated);
+    presented->sendAppearance(Appearance::WillAppear, animated);
+    v->raise();
+    v->show();
+    if (fullScreen && hostShown) host->sendAppearance(Appearance::DidDisappear, animated);
+    presented->sendAppearance(Appearance::DidAppear, animated);
+    if (completion) completion();
+}
+
+void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    ViewController* host = presentationHost();
+    if (!host->m_presented && m_presenting) host = m_presenting;
+    QPointer<ViewController> presented = host->m_presented;
+    if (!presented) {
+        if (completion) completion();
+        return;
+    }
+    // Whatever the dismissed screen presents goes with it.
+    if (presented->m_presented) presented->dismissViewControllerAnimated(false);
+
+    // The screen below appears again only if the presentation had made it disappear.
+    const bool hostReturns = presented->m_coveredHost;
+    presented->sendAppearance(Appearance::WillDisappear, animated);
+    if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
+    if (presented->m_view) presented->m_view->hide();
+    presented->sendAppearance(Appearance::DidDisappear, animated);
+    if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
+
+    host->m_presented = nullptr;
+    presented->m_presenting = nullptr;
+    presented->deleteLater();
+    if (completion) completion();
+}
+
+// ---- navigation ---------------------------------------------------------------------
+
+NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(44);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 0);
+    m_left = new QWidget(this);
+    m_right = new QWidget(this);
+    for (QWidget* slot : {m_left, m_right}) {
+        auto* l = new QHBoxLayout(slot);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(m_left);
+    layout->addStretch(1);
+    layout->addWidget(m_right);
+    setBarTintColor(m_tint);
+}
+
+void NavigationBar::setBarTintColor(const Color& color)
+{
+    m_tint = color;
+    setBackgroundColor(this, color);
+}
+
+void NavigationBar::showItems(const NavigationItem* item)
+{
+    auto fill = [](QWidget* slot, BarButtonItem* barItem) {
+        auto* layout = slot->layout();
+        while (QLayoutItem* li = layout->takeAt(0)) {
+            if (QWidget* w = li->widget()) {
+                w->hide();
+                w->setParent(nullptr);
+            }
+            delete li;
+        }
+        if (barItem && barItem->customView()) {
+            layout->addWidget(barItem->customView());
+            barItem->customView()->show();
+        }
+    };
+    fill(m_left, item ? item->leftBarButtonItem() : nullptr);
+    fill(m_right, item ? item->rightBarButtonItem() : nullptr);
+}
+
+NavigationController::NavigationController(QObject* parent) : ViewController(parent) {}
+
+std::unique_ptr<NavigationController> NavigationController::initWithRootViewController(
+    std::unique_ptr<ViewController> root)
+{
+    auto nav = std::make_unique<NavigationController>();
+    nav->pushViewController(std::move(root), false);
+    return nav;
+}
+
+void NavigationController::loadView()
+{
+    auto* v = new QWidget;
+    v->resize(Screen::mainScreen().bounds().size().toSize());
+    auto* layout = new QVBoxLayout(v);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new NavigationBar(v);
+    m_stack = new QStackedWidget(v);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_stack, 1);
+    m_bar->setVisible(!m_barHidden);
+    setView(v);
+    for (ViewController* child : childViewControllers()) m_stack->addWidget(child->view());
+    showTop();
+}
+
+NavigationBar* NavigationController::navigationBar()
+{
+    view();
+    return m_bar;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/)
+{
+    m_barHidden = hidden;
+    if (m_bar) m_bar->setVisible(!hidden);
+}
+
+ViewController* NavigationController::topViewController() const
+{
+    return childViewControllers().empty() ? nullptr : childViewControllers().back();
+}
+
+std::vector<ViewController*> NavigationController::visibleChildren() const
+{
+    if (ViewController* top = topViewController()) return {top};
+    return {};
+}
+
+void NavigationController::showTop()
+{
+    if (!m_stack) return;
+    if (ViewController* top = topViewController()) {
+        m_stack->setCurrentWidget(top->view());
+        m_bar->showItems(&top->navigationItem());
+    } else {
+        m_bar->showItems(nullptr);
+    }
+}
+
+void NavigationController::navigationItemChanged(ViewController* owner)
+{
+    if (m_bar && owner == topViewController()) m_bar->showItems(&owner->navigationItem());
+}
+
+void NavigationController::pushViewController(std::unique_ptr<ViewController> controller,
+                                              bool animated)
+{
+    if (!controller) return;
+    ViewController* incoming = controller.release();
+    ViewController* outgoing = topViewController();
+    const bool shown = isAppeared();
+
+    addChildViewController(incoming);
+    if (isViewLoaded()) m_stack->addWidget(incoming->view());
+    if (shown) {
+        if (outgoing) outgoing->sendAppearance(Appearance::WillDisappear, animated);
+        incoming->sendAppearance(Appearance::WillAppear, animated);
+    }
+    showTop();
+    if (shown) {
+        if (outgoing) outgoing->sendAppearance(Appearance::DidDisappear, animated);
+        incoming->sendAppearance(Appearance::DidAppear, animated);
+    }
+}
+
+ViewController* NavigationController::popViewControllerAnimated(bool animated)
+{
+    if (childViewControllers().size() < 2) return nullptr;
+    ViewController* outgoing = topViewController();
+    ViewController* incoming = childViewControllers()[childViewControllers().size() - 2];
+    const bool shown = isAppeared();
+
+    if (shown) {
+        outgoing->sendAppearance(Appearance::WillDisappear, animated);
+        incoming->sendAppearance(Appearance::WillAppear, animated);
+    }
+    removeChildViewController(outgoing);
+    if (m_stack && outgoing->isViewLoaded()) m_stack->removeWidget(outgoing->view());
+    if (outgoing->isViewLoaded()) outgoing->view()->hide();
+    showTop();
+    if (shown) {
+        outgoing->sendAppearance(Appearance::DidDisappear, animated);
+        incoming->sendAppearance(Appearance::DidAppear, animated);
+    }
+    outgoing->deleteLater();
+    return outgoing;
+}
+
+}  // namespace ui

@@ -1,0 +1,193 @@
+#pragma once
+#include "platform/Color.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+
+namespace ui {
+
+class NavigationController;
+class Storyboard;
+
+// Values as the screens name them.
+enum class ModalPresentationStyle : int {
+    FullScreen = 0,
+    PageSheet = 1,
+    FormSheet = 2,
+    CurrentContext = 3,
+    Custom = 4,
+    OverFullScreen = 5,
+    OverCurrentContext = 6,
+    Popover = 7,
+};
+
+// A bar item that shows a widget of the caller's (usually a button). The item owns the
+// widget.
+class BarButtonItem {
+public:
+    static std::unique_ptr<BarButtonItem> initWithCustomView(QWidget* view);
+    ~BarButtonItem();
+    QWidget* customView() const { return m_view.data(); }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+// What a screen shows in the navigation bar while it is on top.
+class NavigationItem {
+public:
+    void setLeftBarButtonItem(std::unique_ptr<BarButtonItem> item);
+    void setRightBarButtonItem(std::unique_ptr<BarButtonItem> item);
+    BarButtonItem* leftBarButtonItem() const { return m_left.get(); }
+    BarButtonItem* rightBarButtonItem() const { return m_right.get(); }
+
+private:
+    friend class ViewController;
+    std::function<void()> m_changed;
+    std::unique_ptr<BarButtonItem> m_left;
+    std::unique_ptr<BarButtonItem> m_right;
+};
+
+// One screen. Its view is made on first need (view()), and viewDidLoad runs exactly once,
+// right after. Appearance callbacks run on push, pop, and on full-screen presentation and
+// dismissal; screens presented over the current context leave the screen below them
+// appeared.
+class ViewController : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewController(QObject* parent = nullptr);
+    ~ViewController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*animated*/) {}
+    virtual void viewDidDisappear(bool /*animated*/) {}
+    virtual void didReceiveMemoryWarning() {}
+    virtual bool shouldAutorotate() const { return true; }
+
+    Storyboard* storyboard() const { return m_storyboard; }
+    void setStoryboard(Storyboard* storyboard) { m_storyboard = storyboard; }
+
+    // The nearest navigation controller above this screen, or nullptr.
+    NavigationController* navigationController() const;
+    ViewController* parentViewController() const { return m_parent; }
+    const std::vector<ViewController*>& childViewControllers() const { return m_children; }
+    NavigationItem& navigationItem() { return m_navigationItem; }
+
+    // Shows `controller` over this screen's whole window area. Only one screen can be
+    // presented at a time from a window area: presenting while another one is up is refused
+    // (reported on standard error) and `controller` is discarded. The animated flag is
+    // accepted; changes are immediate. The completion runs after the new screen appeared.
+    void presentViewController(std::unique_ptr<ViewController> controller, bool animated,
+                               std::function<void()> completion = {});
+    // Dismisses the screen presented from here or, when there is none and this screen was
+    // presented, this screen itself. The dismissed screen is deleted later, from the event
+    // loop, so it may call this from its own actions.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const;
+    ViewController* presentingViewController() const { return m_presenting; }
+
+    ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
+    QSizeF preferredContentSize() const { return m_preferredContentSize; }
+    void setPreferredContentSize(QSizeF size) { m_preferredContentSize = size; }
+
+    // Whether the screen is on screen (between viewDidAppear and viewWillDisappear).
+    bool isAppeared() const { return m_appeared; }
+
+    enum class Appearance { WillAppear, DidAppear, WillDisappear, DidDisappear };
+    // Runs one appearance callback here and in the children that are on screen with it.
+    void sendAppearance(Appearance phase, bool animated);
+
+protected:
+    // Makes the view; the default is a plain widget of the main screen's size. A subclass
+    // that builds its view from a form calls setView() with it.
+    virtual void loadView();
+    void setView(QWidget* view);
+
+    // Children whose appearance follows this screen's (the top of a navigation stack).
+    virtual std::vector<ViewController*> visibleChildren() const { return {}; }
+    void addChildViewController(ViewController* child);
+    void removeChildViewController(ViewController* child);
+    // Called when this screen's navigation item changes while it is shown.
+    virtual void navigationItemChanged(ViewController* /*owner*/) {}
+
+private:
+    ViewController* presentationHost();
+
+    QPointer<QWidget> m_view;
+    bool m_loading = false;
+    bool m_appeared = false;
+    Storyboard* m_storyboard = nullptr;
+    ViewController* m_parent = nullptr;
+    std::vector<ViewController*> m_children;
+    QPointer<ViewController> m_presented;
+    ViewController* m_presenting = nullptr;
+    bool m_coveredHost = false;
+    ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
+    QSizeF m_preferredContentSize;
+    NavigationItem m_navigationItem;
+};
+
+// The bar over a navigation stack: the top screen's left and right items, background
+// colour from the tint.
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
+    void setBarTintColor(const Color& color);
+    Color barTintColor() const { return m_tint; }
+    void showItems(const NavigationItem* item);
+
+private:
+    Color m_tint = Color::initWithRed(0.97, 0.97, 0.97, 1);
+    QWidget* m_left;
+    QWidget* m_right;
+};
+
+// A stack of screens, the top one shown. The stack is the controller's child view
+// controllers, bottom first.
+class NavigationController : public ViewController {
+    Q_OBJECT
+public:
+    explicit NavigationController(QObject* parent = nullptr);
+    static std::unique_ptr<NavigationController> initWithRootViewController(
+        std::unique_ptr<ViewController> root);
+
+    void pushViewController(std::unique_ptr<ViewController> controller, bool animated);
+    // Takes the top screen off (never the last one) and returns it; it is deleted later from
+    // the event loop. Returns nullptr when only the root is left.
+    ViewController* popViewControllerAnimated(bool animated);
+    ViewController* topViewController() const;
+    const std::vector<ViewController*>& viewControllers() const { return childViewControllers(); }
+
+    NavigationBar* navigationBar();
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+    bool isNavigationBarHidden() const { return m_barHidden; }
+
+protected:
+    void loadView() override;
+    std::vector<ViewController*> visibleChildren() const override;
+    void navigationItemChanged(ViewController* owner) override;
+
+private:
+    void showTop();
+
+    NavigationBar* m_bar = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    bool m_barHidden = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,102 @@
+#include "Probe.h"
+
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AlertOverScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto nav = ui::NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
+        form = nav->topViewController();
+        underneath = new ui::Button(form->view());
+        underneath->setGeometry(0, 0, 414, 896);
+        underneath->addTarget(&counter, &TapCounter::tapped, ui::ControlEventTouchUpInside);
+        window.setRootViewController(std::move(nav));
+        window.makeKeyAndVisible();
+        take(log);
+    }
+
+    std::unique_ptr<ui::AlertController> alert(const QString& title, std::vector<std::string>* ran)
+    {
+        auto a = ui::AlertController::alertControllerWithTitle(title, "Please enter your name");
+        a->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel,
+                                                      [ran](const ui::AlertAction& x) { ran->push_back(x.title().toStdString()); }));
+        a->addAction(ui::AlertAction::actionWithTitle("ok", ui::AlertActionStyle::Default,
+                                                      [ran](const ui::AlertAction&) {
+                                                          // The alert is already gone when the handler runs.
+                                                          ran->push_back(ui::AlertController::visibleAlert() ? "ok-while-shown" : "ok");
+                                                      }));
+        return a;
+    }
+
+    Log log;
+    ui::Window window;
+    ui::ViewController* form = nullptr;
+    ui::Button* underneath = nullptr;
+    struct TapCounter : QObject {
+        int taps = 0;
+        void tapped() { ++taps; }
+    } counter;
+};
+
+TEST_F(AlertOverScreen, ShowsTitleMessageActionsAndTapClosesThenRunsHandler)
+{
+    std::vector<std::string> ran;
+    form->presentViewController(alert("Alert", &ran), true);
+    // The screen below stays appeared: no callbacks for it.
+    EXPECT_TRUE(log.empty());
+    ui::AlertController* shown = ui::AlertController::visibleAlert();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title(), "Alert");
+    EXPECT_EQ(shown->message(), "Please enter your name");
+    ASSERT_EQ(shown->actions().size(), 2u);
+    EXPECT_EQ(shown->actions()[0].style(), ui::AlertActionStyle::Cancel);
+    EXPECT_EQ(shown->view()->findChild<QLabel*>("alertTitle")->text(), "Alert");
+    EXPECT_TRUE(shown->view()->isVisible());
+
+    QPushButton* ok = shown->buttonForAction("ok");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(ran, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AlertOverScreen, ModalAndOneAtATime)
+{
+    std::vector<std::string> ran;
+    form->presentViewController(alert("Alert", &ran), false);
+    ui::AlertController* first = ui::AlertController::visibleAlert();
+
+    // A click on the screen below lands on the alert's dimmed layer, not on the button.
+    QTest::mouseClick(window.childAt(QPoint(20, 20)), Qt::LeftButton);
+    EXPECT_EQ(counter.taps, 0);
+
+    testing::internal::CaptureStderr();
+    form->presentViewController(alert("Second", &ran), false);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ui::AlertController::visibleAlert(), first);
+
+    EXPECT_TRUE(first->tapActionWithTitle("Cancel"));
+    EXPECT_FALSE(first->tapActionWithTitle("ok"));  // already closing
+    EXPECT_EQ(ran, (std::vector<std::string>{"Cancel"}));
+
+    // Once it is gone the next alert can come.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->presentViewController(alert("Second", &ran), false);
+    ASSERT_NE(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(ui::AlertController::visibleAlert()->title(), "Second");
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "platform/Button.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder : QObject {
+    std::vector<std::string> calls;
+    QObject* lastSender = nullptr;
+    void first(QObject* sender) { calls.push_back("first"); lastSender = sender; }
+    void second() { calls.push_back("second"); }
+};
+
+TEST(ButtonTargetAction, AddingKeepsEarlierActionsRemovingTakesThemOff)
+{
+    ui::Button button;
+    button.resize(80, 40);
+    Recorder r;
+    button.addTarget(&r, &Recorder::first, ui::ControlEventTouchUpInside);
+    button.addTarget(&r, &Recorder::second, ui::ControlEventTouchUpInside);
+    button.addTarget(&r, &Recorder::first, ui::ControlEventTouchUpInside);  // same pair: once
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(r.lastSender, &button);
+
+    r.calls.clear();
+    button.removeTarget(&r, &Recorder::first, ui::ControlEventTouchUpInside);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"second"}));
+
+    r.calls.clear();
+    button.removeTarget(nullptr, ui::ControlEventAllEvents);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_TRUE(r.calls.empty());
+    EXPECT_EQ(button.actionCount(), 0u);
+}
+
+TEST(ButtonTargetAction, EventsSelectActionsAndTouchUpInsideIs64)
+{
+    EXPECT_EQ(ui::ControlEventTouchUpInside, 64u);
+    ui::Button button;
+    button.resize(80, 40);
+    Recorder r;
+    button.addTarget(&r, &Recorder::first, ui::ControlEventTouchDown);
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_EQ(r.calls.size(), 1u);
+    // Releasing outside the button is no touch-up-inside.
+    button.addTarget(&r, &Recorder::second, ui::ControlEventTouchUpInside);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(500, 500));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"first"}));
+}
+
+// A row rebuild inside an action re-targets the very button being tapped.
+struct Retargeter : QObject {
+    ui::Button* button = nullptr;
+    int oldRuns = 0, newRuns = 0;
+    void oldAction()
+    {
+        ++oldRuns;
+        button->removeTarget(nullptr, ui::ControlEventAllEvents);
+        button->addTarget(this, &Retargeter::newAction, ui::ControlEventTouchUpInside);
+    }
+    void newAction() { ++newRuns; }
+};
+
+TEST(ButtonTargetAction, RetargetingDuringTapTakesEffectOnNextTap)
+{
+    ui::Button button;
+    button.resize(80, 40);
+    Retargeter r;
+    r.button = &button;
+    button.addTarget(&r, &Retargeter::oldAction, ui::ControlEventTouchUpInside);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(r.oldRuns, 1);
+    EXPECT_EQ(r.newRuns, 0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(r.oldRuns, 1);
+    EXPECT_EQ(r.newRuns, 1);
+}
+
+TEST(ButtonTargetAction, DestroyedTargetIsSkipped)
+{
+    ui::Button button;
+    button.resize(80, 40);
+    auto* r = new Recorder;
+    button.addTarget(r, &Recorder::second, ui::ControlEventTouchUpInside);
+    delete r;
+    QTest::mouseClick(&button, Qt::LeftButton);  // must not crash
+    SUCCEED();
+}
+
+TEST(ButtonPictures, PerStateWithNormalFallbackAndNoPictureIsNoPicture)
+{
+    ui::Button button;
+    const ui::Image red(QImage(4, 4, QImage::Format_ARGB32));
+    const ui::Image blue(QImage(2, 2, QImage::Format_ARGB32));
+    button.setBackgroundImage(red, ui::ControlStateNormal);
+    button.setImage(blue, ui::ControlStateSelected);
+    EXPECT_FALSE(button.backgroundImageForState(ui::ControlStateHighlighted).isNull());
+    EXPECT_TRUE(button.imageForState(ui::ControlStateNormal).isNull());
+    EXPECT_EQ(button.imageForState(ui::ControlStateSelected).size(), QSizeF(2, 2));
+
+    button.setBackgroundImage(ui::Image::imageNamed("no such picture"), ui::ControlStateNormal);
+    EXPECT_TRUE(button.currentBackgroundImage().isNull());
+    button.resize(50, 50);
+    QImage canvas(50, 50, QImage::Format_ARGB32);
+    button.render(&canvas);  // painting without pictures is fine
+}
+
+TEST(ButtonPaint, DrawsBackgroundPictureOverWholeButton)
+{
+    ui::Button button;
+    button.resize(40, 40);
+    QImage green(2, 2, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    button.setBackgroundImage(ui::Image(green), ui::ControlStateNormal);
+    button.setBorder(2.0, ui::Color::whiteColor());
+    QImage canvas(40, 40, QImage::Format_ARGB32);
+    canvas.fill(Qt::black);
+    button.render(&canvas);
+    EXPECT_EQ(canvas.pixelColor(20, 20), QColor(Qt::green));
+    EXPECT_EQ(canvas.pixelColor(0, 20), QColor(Qt::white));
+}
+
+}  // namespace

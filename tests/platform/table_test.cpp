@@ -1,0 +1,280 @@
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/View.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A cell as the forms use them: a text field and a button.
+class FieldCell : public ui::TableViewCell {
+public:
+    FieldCell()
+    {
+        resize(414, 50);
+        field = new ui::TextField(this);
+        field->setObjectName("txtFieldValue");
+        button = new ui::Button(this);
+        button->setObjectName("btnExpendCell");
+        auto* l = new QHBoxLayout(this);
+        l->addWidget(field);
+        l->addWidget(button);
+        ++made;
+    }
+    ui::TextField* field;
+    ui::Button* button;
+    static inline int made = 0;
+};
+
+// A form-like screen: one slot per row, every edit stored through the field delegate.
+class Form : public ui::TableViewDataSource, public ui::TableViewDelegate, public ui::TextFieldDelegate {
+public:
+    std::vector<std::string> entries{"", "", ""};
+    std::vector<std::string> ended;
+    std::vector<ui::IndexPath> selected;
+    bool configureText = true;
+    std::int64_t sections = 1;
+
+    std::int64_t numberOfSectionsInTableView(ui::TableView*) override { return sections; }
+    std::int64_t numberOfRowsInSection(ui::TableView*, std::int64_t) override
+    {
+        return static_cast<std::int64_t>(entries.size());
+    }
+    ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* table, ui::IndexPath ip) override
+    {
+        auto* cell = static_cast<FieldCell*>(table->dequeueReusableCellWithIdentifier("tableViewCell"));
+        ui::setTag(cell->field, ip.row);
+        cell->field->setDelegate(this);
+        if (configureText) cell->field->setText(QString::fromStdString(entries[static_cast<std::size_t>(ip.row)]));
+        return cell;
+    }
+    void didSelectRowAtIndexPath(ui::TableView*, ui::IndexPath ip) override { selected.push_back(ip); }
+    bool shouldChangeCharactersInRange(ui::TextField* f, ui::Range range, const QString& replacement) override
+    {
+        if (replacement == "#") return false;
+        const auto t = static_cast<std::size_t>(ui::tag(f));
+        if (t < entries.size()) {
+            entries[t] = f->text().replace(static_cast<int>(range.location), static_cast<int>(range.length), replacement).toStdString();
+        }
+        return true;
+    }
+    void textFieldDidEndEditing(ui::TextField* f) override { ended.push_back(f->text().toStdString()); }
+    bool textFieldShouldReturn(ui::TextField* f) override
+    {
+        f->resignFirstResponder();
+        return true;
+    }
+};
+
+class Table : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::Nib::registerNib("tableViewCell", [] { return new FieldCell; });
+        FieldCell::made = 0;
+        table = new ui::TableView(&window);
+        table->setGeometry(window.rect());
+        table->registerNib(ui::Nib::nibWithNibName("tableViewCell"), "tableViewCell");
+        table->setDataSource(&form);
+        table->setDelegate(&form);
+        table->reloadData();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    FieldCell* cell(std::int64_t row) { return static_cast<FieldCell*>(table->cellForRowAtIndexPath({0, row})); }
+
+    ui::Window window;
+    ui::TableView* table = nullptr;
+    Form form;
+};
+
+TEST_F(Table, RowsComeFromDataSourceAndCellsKnowTheirIndexPath)
+{
+    EXPECT_EQ(table->numberOfSections(), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->indexPathForCell(cell(2)), (ui::IndexPath{0, 2}));
+    EXPECT_EQ(ui::tag(cell(2)->field), 2);
+    EXPECT_EQ(cell(3), nullptr);
+    FieldCell stranger;
+    EXPECT_FALSE(table->indexPathForCell(&stranger).has_value());
+    EXPECT_EQ(table->dequeueReusableCellWithIdentifier("unregistered"), nullptr);
+    // Rows are stacked top to bottom.
+    EXPECT_LT(cell(0)->mapTo(table, QPoint()).y(), cell(1)->mapTo(table, QPoint()).y());
+}
+
+TEST_F(Table, SectionsFollowEachOtherWithTheirOwnRowNumbers)
+{
+    form.sections = 2;
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 0);
+    ui::TableViewCell* c = table->cellForRowAtIndexPath({1, 0});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(table->indexPathForCell(c), (ui::IndexPath{1, 0}));
+    EXPECT_GT(c->mapTo(table, QPoint()).y(), cell(2)->mapTo(table, QPoint()).y());
+}
+
+TEST_F(Table, ReloadReusesCellsAndReusedCellsKeepWhatTheyHad)
+{
+    EXPECT_EQ(FieldCell::made, 3);
+    FieldCell* second = cell(1);
+    second->button->setHidden(true);
+    second->field->setPlaceholder("Child Name");
+
+    form.entries.pop_back();
+    table->reloadData();
+    EXPECT_EQ(FieldCell::made, 3);  // nothing new was made
+    EXPECT_EQ(cell(1), second);     // free cells come back in row order
+    form.entries.push_back("");
+    form.entries.push_back("");
+    table->reloadData();
+    EXPECT_EQ(FieldCell::made, 4);  // only the one more row needed a new cell
+    // The row builder set the text again, but not the hidden flag nor the placeholder.
+    EXPECT_TRUE(cell(1)->button->isHidden());
+    EXPECT_EQ(cell(1)->field->placeholderText(), "Child Name");
+    EXPECT_EQ(table->visibleCells().size(), 4u);
+}
+
+TEST_F(Table, TypingGoesThroughDelegateWhichMayRefuse)
+{
+    ui::TextField* f = cell(1)->field;
+    f->becomeFirstResponder();
+    QTest::keyClicks(f, "ann");
+    EXPECT_EQ(form.entries[1], "ann");
+    f->setCursorPosition(1);
+    QTest::keyClick(f, Qt::Key_Backspace);  // range {0, 1} replaced by ""
+    EXPECT_EQ(form.entries[1], "nn");
+    QTest::keyClicks(f, "#");               // refused: the field keeps its text
+    EXPECT_EQ(f->text(), "nn");
+    f->setText("set by code");              // not asked about
+    EXPECT_EQ(form.entries[1], "nn");
+}
+
+TEST_F(Table, ReturnAndResignEndEditingOnce)
+{
+    ui::TextField* f = cell(0)->field;
+    f->becomeFirstResponder();
+    QTest::keyClicks(f, "zoe");
+    QTest::keyClick(f, Qt::Key_Return);
+    EXPECT_EQ(form.ended, (std::vector<std::string>{"zoe"}));
+    EXPECT_FALSE(f->hasFocus());
+    f->resignFirstResponder();  // not editing any more: nothing to report
+    EXPECT_EQ(form.ended.size(), 1u);
+
+    // Moving to another field ends the first one's editing; a button tap does not.
+    f->becomeFirstResponder();
+    QTest::mouseClick(cell(0)->button, Qt::LeftButton);
+    EXPECT_TRUE(f->hasFocus());
+    cell(2)->field->becomeFirstResponder();
+    EXPECT_EQ(form.ended.size(), 2u);
+}
+
+TEST_F(Table, ReloadKeepsKeyboardOnSameRowQuietly)
+{
+    ui::TextField* f = cell(1)->field;
+    f->becomeFirstResponder();
+    QTest::keyClicks(f, "ben");
+    table->reloadData();
+    EXPECT_TRUE(cell(1)->field->hasFocus());
+    EXPECT_EQ(cell(1)->field->cursorPosition(), 3);
+    EXPECT_TRUE(form.ended.empty());
+
+    // Rows inserted above: the same row number keeps the keyboard, in whichever cell it has now.
+    form.entries.insert(form.entries.begin(), "first");
+    table->reloadData();
+    EXPECT_TRUE(cell(1)->field->hasFocus());
+    EXPECT_TRUE(form.ended.empty());
+
+    // The row is gone: the keyboard goes away without an end-of-editing report.
+    form.entries.resize(1);
+    table->reloadData();
+    EXPECT_EQ(QApplication::focusWidget() == nullptr || !QApplication::focusWidget()->inherits("ui::TextField"), true);
+    EXPECT_TRUE(form.ended.empty());
+}
+
+TEST_F(Table, ReloadDoesNotKeepKeyboardOnFieldThatTakesNoTyping)
+{
+    cell(2)->field->becomeFirstResponder();
+    ui::setUserInteractionEnabled(cell(2)->field, false);
+    form.configureText = false;
+    table->reloadData();
+    EXPECT_FALSE(cell(2)->field->hasFocus());
+}
+
+TEST_F(Table, TouchOnCellSelectsRowFooterEndsTable)
+{
+    QTest::mouseClick(cell(2), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(form.selected.size(), 1u);
+    EXPECT_EQ(form.selected[0], (ui::IndexPath{0, 2}));
+    EXPECT_TRUE(cell(2)->isSelected());
+    cell(1)->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    QTest::mouseClick(cell(1), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(form.selected.size(), 2u);  // style none still tells the delegate
+    EXPECT_FALSE(cell(2)->isSelected());
+
+    auto* footer = new QWidget;
+    table->setTableFooterView(footer);
+    table->reloadData();
+    EXPECT_EQ(table->tableFooterView(), footer);
+    EXPECT_EQ(footer->height(), 0);
+    EXPECT_GE(footer->mapTo(table, QPoint()).y(), cell(2)->mapTo(table, QPoint()).y() + cell(2)->height());
+}
+
+}  // namespace
+
+namespace {
+
+// A cell that handles touches on its body itself, as a form cell that ends its field's
+// editing does.
+class OwnTouchCell : public FieldCell {
+public:
+    int touches = 0;
+
+protected:
+    void touchesBegan() override
+    {
+        ++touches;
+        field->resignFirstResponder();
+    }
+};
+
+TEST_F(Table, CellThatHandlesItsOwnTouchesSelectsNoRow)
+{
+    ui::Nib::registerNib("own", [] { return new OwnTouchCell; });
+    table->registerNib(ui::Nib::nibWithNibName("own"), "tableViewCell");
+    // Cells made before stay free under the identifier; let the table make new ones.
+    form.entries.assign(6, "");
+    table->reloadData();
+    auto* own = dynamic_cast<OwnTouchCell*>(cell(5));
+    ASSERT_NE(own, nullptr);
+    own->field->becomeFirstResponder();
+    QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(own->touches, 1);
+    EXPECT_TRUE(form.selected.empty());
+    EXPECT_EQ(form.ended.size(), 1u);
+}
+
+TEST(TextFieldPlaceholder, ColouredThenPlainGoesBackToDefaultColour)
+{
+    ui::TextField field;
+    const ui::Color standard = field.placeholderColor();
+    field.setAttributedPlaceholder("Name", ui::Color::blueColor());
+    EXPECT_EQ(field.placeholderText(), "Name");
+    EXPECT_EQ(field.placeholderColor(), ui::Color::blueColor());
+    field.setPlaceholder("Father Name");
+    EXPECT_EQ(field.placeholderText(), "Father Name");
+    EXPECT_EQ(field.placeholderColor(), standard);
+}
+
+}  // namespace

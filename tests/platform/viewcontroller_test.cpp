@@ -1,0 +1,197 @@
+#include "Probe.h"
+
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+#include "platform/Storyboard.h"
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using ui::NavigationController;
+
+// A window showing a navigation stack with a root screen "form", as at launch.
+class Stack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto nav = NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
+        this->nav = nav.get();
+        form = nav->topViewController();
+        window.setRootViewController(std::move(nav));
+        window.makeKeyAndVisible();
+    }
+    std::unique_ptr<Probe> probe(const char* name) { return std::make_unique<Probe>(name, &log); }
+
+    Log log;
+    ui::Window window;
+    NavigationController* nav = nullptr;
+    ui::ViewController* form = nullptr;
+};
+
+TEST_F(Stack, RootLoadsOnceAndAppearsWhenWindowShows)
+{
+    EXPECT_EQ(take(log), (Log{"form.load", "form.willAppear", "form.didAppear"}));
+    form->view();
+    form->view();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(form->navigationController(), nav);
+    EXPECT_EQ(nav->childViewControllers().size(), 1u);
+}
+
+TEST_F(Stack, PushAndPopRunAppearanceCallbacksInOrder)
+{
+    take(log);
+    nav->pushViewController(probe("chart"), true);
+    EXPECT_EQ(take(log), (Log{"chart.load", "form.willDisappear", "chart.willAppear", "form.didDisappear",
+                              "chart.didAppear"}));
+    ui::ViewController* chart = nav->topViewController();
+    EXPECT_EQ(chart->navigationController(), nav);
+    EXPECT_TRUE(chart->view()->isVisible());
+    EXPECT_FALSE(form->view()->isVisible());
+
+    nav->pushViewController(probe("export"), false);
+    take(log);
+    EXPECT_EQ(nav->childViewControllers().size(), 3u);
+
+    ui::ViewController* popped = nav->popViewControllerAnimated(true);
+    EXPECT_EQ(popped->navigationController(), nullptr);
+    EXPECT_EQ(take(log), (Log{"export.willDisappear", "chart.willAppear", "export.didDisappear", "chart.didAppear"}));
+    EXPECT_EQ(nav->topViewController(), chart);
+    // The popped screen goes away from the event loop, not under the caller's feet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(take(log), (Log{"export.deleted"}));
+
+    nav->popViewControllerAnimated(false);
+    take(log);
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);  // the root stays
+    EXPECT_EQ(nav->childViewControllers().size(), 1u);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Stack, FullScreenPresentationHidesTheStackOverCurrentContextDoesNot)
+{
+    take(log);
+    auto full = probe("sheet");
+    full->setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
+    bool completed = false;
+    form->presentViewController(std::move(full), true, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(take(log), (Log{"sheet.load", "form.willDisappear", "sheet.willAppear", "form.didDisappear",
+                              "sheet.didAppear"}));
+    ui::ViewController* sheet = form->presentedViewController();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->view()->geometry(), window.rect());  // covers the window
+
+    sheet->dismissViewControllerAnimated(true);  // the presented screen may dismiss itself
+    EXPECT_EQ(take(log), (Log{"sheet.willDisappear", "form.willAppear", "sheet.didDisappear", "form.didAppear"}));
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(take(log), (Log{"sheet.deleted"}));
+
+    auto over = probe("siblings");
+    over->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    form->presentViewController(std::move(over), true);
+    EXPECT_EQ(take(log), (Log{"siblings.load", "siblings.willAppear", "siblings.didAppear"}));
+    EXPECT_TRUE(form->isAppeared());
+    form->dismissViewControllerAnimated(true);  // the presenter may dismiss too
+    EXPECT_EQ(take(log), (Log{"siblings.willDisappear", "siblings.didDisappear"}));
+}
+
+TEST_F(Stack, PopoverTakesPreferredSizeCentredAndLeavesScreenBelowShown)
+{
+    take(log);
+    auto menu = probe("menu");
+    menu->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    menu->setPreferredContentSize(QSizeF(100, 100));
+    nav->topViewController()->presentViewController(std::move(menu), true);
+    EXPECT_EQ(take(log), (Log{"menu.load", "menu.willAppear", "menu.didAppear"}));
+    EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(157, 398, 100, 100));
+    EXPECT_TRUE(form->isAppeared());
+}
+
+TEST_F(Stack, OnlyOnePresentationAtATime)
+{
+    form->presentViewController(probe("first"), false);
+    take(log);
+    testing::internal::CaptureStderr();
+    nav->topViewController()->presentViewController(probe("second"), false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("already presented"), std::string::npos);
+    // The refused screen never loads and is discarded.
+    EXPECT_EQ(take(log), (Log{"second.deleted"}));
+}
+
+TEST_F(Stack, WindowFollowsOrientationKeyAndScreenBounds)
+{
+    ui::Device& device = ui::Device::currentDevice();
+    device.setValue(4, "orientation");
+    EXPECT_EQ(window.size(), QSize(896, 414));
+    EXPECT_EQ(ui::Screen::mainScreen().bounds(), QRectF(0, 0, 896, 414));
+    EXPECT_EQ(nav->view()->size(), QSize(896, 414));
+    device.setValue(7, "orientation");  // not an orientation: ignored
+    device.setValue(1, "other key");
+    EXPECT_EQ(device.orientation(), 4);
+    device.setValue(1, "orientation");
+    EXPECT_EQ(window.size(), QSize(414, 896));
+    EXPECT_EQ(ui::Screen::mainScreen().bounds(), QRectF(0, 0, 414, 896));
+}
+
+TEST_F(Stack, BarHiddenTintAndItemsOfTopScreen)
+{
+    ui::NavigationBar* bar = nav->navigationBar();
+    EXPECT_TRUE(bar->isVisible());
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_FALSE(bar->isVisible());
+    bar->setBarTintColor(ui::Color::whiteColor());
+    EXPECT_EQ(bar->barTintColor(), ui::Color::whiteColor());
+
+    nav->setNavigationBarHidden(false);
+    nav->pushViewController(probe("chart"), false);
+    auto* back = new QWidget;
+    back->setObjectName("backItem");
+    nav->topViewController()->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::initWithCustomView(back));
+    EXPECT_EQ(back->parentWidget()->parentWidget(), bar);
+    EXPECT_TRUE(back->isVisible());
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(back->isVisible());
+}
+
+TEST(Storyboard, MakesNewScenesThatKnowTheirStoryboard)
+{
+    Log log;
+    ui::Storyboard board("Main");
+    board.registerScene("Chart", [&log] { return std::make_unique<Probe>("chart", &log); });
+    board.setInitialScene([&board] {
+        return NavigationController::initWithRootViewController(board.instantiateViewControllerWithIdentifier("Chart"));
+    });
+    auto a = board.instantiateViewControllerWithIdentifier("Chart");
+    auto b = board.instantiate<Probe>("Chart");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->storyboard(), &board);
+    EXPECT_FALSE(a->isViewLoaded());  // the view waits until it is needed
+    EXPECT_THROW(board.instantiateViewControllerWithIdentifier("Missing"), std::out_of_range);
+
+    auto initial = board.instantiateInitialViewController();
+    auto* nav = dynamic_cast<NavigationController*>(initial.get());
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->topViewController()->storyboard(), &board);
+}
+
+TEST(ScreenView, StartsWithScreenSizeBeforeViewDidLoad)
+{
+    struct Sized : ui::ViewController {
+        QSize seen;
+        void viewDidLoad() override { seen = view()->size(); }
+    } screen;
+    screen.view();
+    EXPECT_EQ(screen.seen, QSize(414, 896));
+}
+
+}  // namespace
