@@ -2,13 +2,13 @@
 // around them, and the background put behind the chart.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <utility>
 
 #include "ChartBuilder.h"
+#include "platform/HexScan.h"
 
 namespace chart {
 
@@ -60,33 +60,11 @@ bool isPerson(ElementKind k) {
     return k == ElementKind::Box || k == ElementKind::PhotoButton || k == ElementKind::NamePlate;
 }
 
-// Colour from hexadecimal text: surrounding blanks dropped, one leading "#" skipped, then one
-// hexadecimal number read (an optional "0x" allowed); no number gives black. Only the lowest
-// 24 bits are the colour.
+// The colour a background choice names when it names no picture; text that is no colour gives
+// black.
 Rgba colorFromHexString(const std::string& text, double alpha) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    std::size_t pos = begin;
-    if (pos < end && text[pos] == '#') ++pos;
-    while (pos < end && blank(text[pos])) ++pos;
-    if (pos + 1 < end && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X') && pos + 2 < end &&
-        std::isxdigit(static_cast<unsigned char>(text[pos + 2])))
-        pos += 2;
-    std::uint64_t v = 0;
-    for (; pos < end && std::isxdigit(static_cast<unsigned char>(text[pos])); ++pos) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
-        const std::uint64_t digit = c <= '9' ? static_cast<std::uint64_t>(c - '0') : static_cast<std::uint64_t>(c - 'a' + 10);
-        // A number too large for 32 bits saturates, as the platform's scanner does.
-        v = std::min<std::uint64_t>(v * 16 + digit, 0xFFFFFFFFu);
-    }
-    const auto red = (v >> 16) & 0xFF;
-    const auto green = (v >> 8) & 0xFF;
-    const auto blue = v & 0xFF;
-    return {static_cast<double>(red) / 255.0, static_cast<double>(green) / 255.0, static_cast<double>(blue) / 255.0,
-            alpha};
+    const ui::hex::Rgb rgb = ui::hex::rgbFromHexString(text);
+    return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
