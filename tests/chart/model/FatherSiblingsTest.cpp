@@ -153,6 +153,35 @@ TEST(FatherSiblingRow, RowLineEndsAreBroughtAboveItButTheMotherIsNot) {
     EXPECT_LT(std::find(order.begin(), order.end(), mother), order.end() - 4);
 }
 
+// Married records on both sides: each record's boxes come back above the lines drawn through
+// them, and the row line's two ends finish on top of everything the three steps added.
+TEST(FatherSiblingRow, MarriedRecordsStackBoxesAboveTheirLines) {
+    StagedBuild b(parents(true, true, {marriedRecord("A", "a", {"a1"}), marriedRecord("B", "b", {"b1"})}).input());
+    b.runTo(8);
+    b.mark();
+    b.runTo(11);
+
+    std::vector<ElementId> fresh = b.newElements(ElementKind::Box);
+    for (ElementId id : b.newElements(ElementKind::Line)) fresh.push_back(id);
+    std::vector<std::string> added;
+    for (ElementId id : b.canvas().drawingOrder()) {
+        if (std::find(fresh.begin(), fresh.end(), id) == fresh.end()) continue;
+        const Element& e = b.canvas().element(id);
+        if (e.kind == ElementKind::Box) {
+            added.push_back("box" + std::to_string(e.tag));
+        } else {
+            const Rect& r = e.frame;
+            added.push_back("line " + std::to_string(static_cast<int>(r.x - X)) + "," +
+                            std::to_string(static_cast<int>(r.y - Y)) + "," + std::to_string(static_cast<int>(r.width)) +
+                            "," + std::to_string(static_cast<int>(r.height)));
+        }
+    }
+    EXPECT_EQ(added, (std::vector<std::string>{
+                         "line -500,-200,200,3", "line -400,-200,3,100", "line -300,-200,3,-80", "box103",
+                         "line 300,-200,200,3", "line 400,-200,3,100", "line 300,-200,3,-80", "box204",
+                         "line -100,-280,3,80", "line -300,-280,600,3", "box102", "box203"}));
+}
+
 // The parents' names were cleared after the father's siblings were entered: the records are
 // counted, but nothing hangs from an empty parents' row, and the chart is still built.
 TEST(FatherSiblingRow, RecordsWithoutAParentBoxDrawNothingButAreCounted) {
