@@ -13,11 +13,11 @@ Alert ruleAlert(std::string message) { return Alert{"Alert", std::move(message),
 
 // The record that `tag` selects as base + s with s from `first` to 3, if any.
 std::optional<std::int64_t> recordFromTag(std::int64_t tag, std::int64_t base, std::int64_t first) {
-  const std::int64_t s = tag - base;
-  if (s < first || s >= FatherSiblingForm::kRecords) {
+  // Compared before subtracting, so that no tag, however far out, overflows.
+  if (tag < base + first || tag >= base + FatherSiblingForm::kRecords) {
     return std::nullopt;
   }
-  return s;
+  return tag - base;
 }
 
 void bringIntoShape(FatherSiblingRecord& record) {
@@ -136,8 +136,12 @@ bool FatherSiblingForm::textFieldDidEndEditing(std::int64_t tag, std::int64_t se
     return false;
   }
   FatherSiblingRecord& record = at(section);
-  const std::int64_t i = tag - (section + 1) * 10;
-  if (i < 0 || i == 1 || i >= static_cast<std::int64_t>(record.size())) {
+  const std::int64_t base = (section + 1) * 10;
+  if (tag < base) {
+    return false;
+  }
+  const std::int64_t i = tag - base;
+  if (i == 1 || i >= static_cast<std::int64_t>(record.size())) {
     return false;
   }
   record[static_cast<std::size_t>(i)] = capitalized(text);

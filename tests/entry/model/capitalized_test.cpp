@@ -31,6 +31,7 @@ TEST(Capitalized, MapsFirstCharacterOfEachWordAndLowersTheRest) {
       {"title case differs from upper case", "\u01C6EMAL", "\u01C5emal"},
       {"sharp s titles to two letters", "\u00DFAB", "Ssab"},
       {"final sigma", "\u039F\u0394\u03A5\u03A3\u03A3\u0395\u03A5\u03A3", "\u039F\u03B4\u03C5\u03C3\u03C3\u03B5\u03C5\u03C2"},
+      {"final sigma right after the first letter", "\u039F\u03A3 \u03A3\u0391\u03A3", "\u039F\u03C2 \u03A3\u03B1\u03C2"},
       {"cyrillic", "\u0438\u0412\u0410\u041D", "\u0418\u0432\u0430\u043D"},
       {"combining mark stays with its letter", "e\u0301LODIE", "E\u0301lodie"},
       {"caseless: han", "\u5C71\u7530 \u592A\u90CE", "\u5C71\u7530 \u592A\u90CE"},

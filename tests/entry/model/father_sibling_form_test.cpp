@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,8 @@ TEST(FatherSiblingTyping, EndOfEditingStoresCapitalisedTextInTheTaggedEntry) {
   const List before = records(form);
   const struct {
     std::int64_t tag, section;
-  } refused[] = {{23, -1}, {23, 4}, {24, 1}, {21, 1}, {11, 0}, {5, 0}, {30, 2}, {43, 3}};
+  } refused[] = {{23, -1}, {23, 4}, {24, 1}, {21, 1}, {11, 0}, {5, 0}, {30, 2}, {43, 3},
+                 {std::numeric_limits<std::int64_t>::min(), 0}, {std::numeric_limits<std::int64_t>::max(), 3}};
   for (const auto& r : refused) {
     EXPECT_FALSE(form.textFieldDidEndEditing(r.tag, r.section, "x")) << r.tag << " in " << r.section;
     EXPECT_EQ(records(form), before) << r.tag << " in " << r.section;
@@ -233,7 +235,9 @@ TEST(FatherSiblingRecords, EachEditIgnoresTheOtherEditsTags) {
       {"remove child", [](FatherSiblingForm& f, std::int64_t t) { f.ChildremoveCellWithSender(t); }},
   };
   const std::vector<std::vector<std::int64_t>> ownTags = {
-      {151}, {501, 502, 503}, {800, 801, 802, 803}, {1000, 1001, 1002, 1003}, {1204, 2405, 3606, 4804}};
+      {151}, {501, 502, 503}, {800, 801, 802, 803}, {1000, 1001, 1002, 1003}, {1204, 2405, 3606, 4804},
+      // no edit's tags: the ends of the tag range
+      {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}};
   const List state = {{"A", "", "S", "1", "2"}, {"B", "", "T", "3", "4", "5"}, {"C", "", "U", "6", "7"}, {"D", "", "V", "8", "9"}};
   for (std::size_t e = 0; e < edits.size(); ++e) {
     for (std::size_t other = 0; other < ownTags.size(); ++other) {
