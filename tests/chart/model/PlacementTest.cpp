@@ -135,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {{3, 4, {X + 400, Y}}},
                       {{X, Y, 200, 3}, {X - 400, Y - 100, 3, 100}, {X - 200, Y - 100, 3, 100}, {X, Y - 100, 3, 100},
                        {X + 400, Y - 100, 3, 100}, {X - 400, Y - 100, 800, 3}}},
+        // The row's end is chosen by the counted rows, not by the boxes: with an empty third row
+        // the count stays above four, so the line runs on to the spouse although nobody stands
+        // right of the couple.
+        PlacementCase{"MarriedTwoSiblingsOfThreeRows",
+                      Family{.siblings = {"a", "b", ""}, .married = true, .spouse = "W", .children = {""}},
+                      {{3, 0, {X - 400, Y}}, {3, 3, {X + 200, Y}}},
+                      {{X, Y, 200, 3}, {X - 400, Y - 100, 3, 100}, {X - 200, Y - 100, 3, 100}, {X, Y - 100, 3, 100},
+                       {X - 400, Y - 100, 600, 3}}},
         PlacementCase{"MarriedOneBrotherThreeChildren",
                       Family{.siblings = {"a"}, .married = true, .spouse = "W", .children = {"c1", "c2", "c3"}},
                       {{4, 0, {X - 100, Y + 200}}, {4, 1, {X + 100, Y + 200}}, {4, 2, {X + 300, Y + 200}}},
