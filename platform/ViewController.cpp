@@ -245,7 +245,9 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     ViewController* host = presentationHost();
-    if (!host->m_presented && m_presenting) host = m_presenting;
+    // With nothing presented from here, the screen (or the stack holding it) that was
+    // presented is the one to go: ask whoever presented it.
+    if (!host->m_presented && host->m_presenting) host = host->m_presenting;
     QPointer<ViewController> presented = host->m_presented;
     if (!presented) {
         if (completion) completion();

@@ -18,6 +18,9 @@ using ui::NavigationController;
 // A window showing a navigation stack with a root screen "form", as at launch.
 class Stack : public ::testing::Test {
 protected:
+    // Screens popped or dismissed here are deleted from the event loop; let that happen
+    // while the log they write into still exists.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void SetUp() override
     {
         auto nav = NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
@@ -113,6 +116,24 @@ TEST_F(Stack, PopoverTakesPreferredSizeCentredAndLeavesScreenBelowShown)
     EXPECT_EQ(take(log), (Log{"menu.load", "menu.willAppear", "menu.didAppear"}));
     EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(157, 398, 100, 100));
     EXPECT_TRUE(form->isAppeared());
+}
+
+// A share sheet shown inside its own navigation stack closes itself from within that stack.
+TEST_F(Stack, ScreenInsidePresentedStackDismissesTheWholeStack)
+{
+    auto sheet = NavigationController::initWithRootViewController(probe("share"));
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    ui::ViewController* share = sheet->topViewController();
+    form->presentViewController(std::move(sheet), true);
+    take(log);
+
+    bool completed = false;
+    share->dismissViewControllerAnimated(true, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_EQ(take(log), (Log{"share.willDisappear", "share.didDisappear"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(take(log), (Log{"share.deleted"}));
 }
 
 TEST_F(Stack, OnlyOnePresentationAtATime)
