@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/View.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -222,6 +223,11 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
     const bool hostShown = host->m_appeared;
 
     QWidget* area = host->view();
+    // The keyboard does not stay with a field that the new screen covers: its editing ends
+    // now, before keys typed for the new screen could reach it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && area->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
     QWidget* v = presented->view();
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/Storyboard.h"
+#include "platform/TextField.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -134,6 +135,32 @@ TEST_F(Stack, ScreenInsidePresentedStackDismissesTheWholeStack)
     EXPECT_EQ(take(log), (Log{"share.willDisappear", "share.didDisappear"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(take(log), (Log{"share.deleted"}));
+}
+
+// Keys typed while another screen is in front must not reach a field hidden under it.
+TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* field = new ui::TextField(form->view());
+    field->setDelegate(&ends);
+    field->show();
+
+    for (auto style : {ui::ModalPresentationStyle::FullScreen, ui::ModalPresentationStyle::OverCurrentContext}) {
+        ends.count = 0;
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(field->hasFocus());
+        auto sheet = probe("sheet");
+        sheet->setModalPresentationStyle(style);
+        form->presentViewController(std::move(sheet), false);
+        EXPECT_FALSE(field->hasFocus()) << static_cast<int>(style);
+        EXPECT_EQ(ends.count, 1) << static_cast<int>(style);
+        form->dismissViewControllerAnimated(false);
+    }
 }
 
 TEST_F(Stack, OnlyOnePresentationAtATime)
