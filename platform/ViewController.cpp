@@ -63,6 +63,15 @@ bool coversFullScreen(ModalPresentationStyle style)
     }
 }
 
+// A screen going out of sight takes no keyboard with it: a field being edited in `view`
+// ends its editing, and since nothing there keeps the focus, no field starts editing by
+// itself when the screen comes back.
+void endEditingIn(QWidget* view)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (view && focused && (focused == view || view->isAncestorOf(focused))) focused->clearFocus();
+}
+
 }  // namespace
 
 // ---- bar items ----------------------------------------------------------------------
@@ -225,9 +234,7 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
     QWidget* area = host->view();
     // The keyboard does not stay with a field that the new screen covers: its editing ends
     // now, before keys typed for the new screen could reach it.
-    if (QWidget* focused = QApplication::focusWidget(); focused && area->isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
+    endEditingIn(area);
     QWidget* v = presented->view();
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);
@@ -266,7 +273,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     const bool hostReturns = presented->m_coveredHost;
     presented->sendAppearance(Appearance::WillDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
-    if (presented->m_view) presented->m_view->hide();
+    if (presented->m_view) {
+        endEditingIn(presented->m_view);
+        presented->m_view->hide();
+    }
     presented->sendAppearance(Appearance::DidDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 
@@ -401,6 +411,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
         if (outgoing) outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
+    if (outgoing && outgoing->isViewLoaded()) endEditingIn(outgoing->view());
     showTop();
     if (shown) {
         if (outgoing) outgoing->sendAppearance(Appearance::DidDisappear, animated);
@@ -419,6 +430,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
+    if (outgoing->isViewLoaded()) endEditingIn(outgoing->view());
     removeChildViewController(outgoing);
     if (m_stack && outgoing->isViewLoaded()) m_stack->removeWidget(outgoing->view());
     if (outgoing->isViewLoaded()) outgoing->view()->hide();

@@ -163,6 +163,53 @@ TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
     }
 }
 
+TEST_F(Stack, PushEndsEditingAndPopDoesNotStartItAgain)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* field = new ui::TextField(form->view());
+    field->setDelegate(&ends);
+    field->show();
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    nav->pushViewController(probe("chart"), false);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(ends.count, 1);
+    nav->popViewControllerAnimated(false);
+    // Coming back shows the form as it was left, with no field being edited.
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(ends.count, 1);
+}
+
+TEST_F(Stack, DismissEndsEditingThereAndStartsNoneBelow)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* below = new ui::TextField(form->view());
+    below->show();
+    auto sheet = probe("siblings");
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    form->presentViewController(std::move(sheet), false);
+    auto* field = new ui::TextField(form->presentedViewController()->view());
+    field->setDelegate(&ends);
+    field->show();
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    form->presentedViewController()->dismissViewControllerAnimated(true);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_FALSE(below->hasFocus());
+    EXPECT_FALSE(below->isEditing());
+}
+
 TEST_F(Stack, OnlyOnePresentationAtATime)
 {
     form->presentViewController(probe("first"), false);
