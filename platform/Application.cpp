@@ -8,7 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -212,6 +215,47 @@ bool displayAvailable(std::string* reason)
     return ok;
 }
 
+namespace {
+
+// What Qt says while it opens the display is held back until the display is open: when
+// opening fails, Qt's several lines about platform plugins would bury the one line that
+// matters, so the person gets ours instead.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::mutex g_heldMutex;
+std::vector<HeldMessage> g_held;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Qt ends the process after a fatal message; no display could be opened.
+        std::fprintf(stderr, "DavevuveZezo needs a graphical display, but the one named by DISPLAY "
+                             "or WAYLAND_DISPLAY could not be opened.\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_held.push_back(HeldMessage{type, context.category ? context.category : "", text});
+}
+
+void replayHeldMessages(QtMessageHandler handler)
+{
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard<std::mutex> lock(g_heldMutex);
+        held.swap(g_held);
+    }
+    for (const HeldMessage& m : held) {
+        handler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.empty() ? nullptr : m.category.c_str()),
+                m.text);
+    }
+}
+
+}  // namespace
+
 int ApplicationMain(int argc, char** argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate,
                     const std::function<std::unique_ptr<Storyboard>()>& makeStoryboard)
@@ -221,7 +265,10 @@ int ApplicationMain(int argc, char** argv,
         std::fprintf(stderr, "%s\n", reason.c_str());
         return 1;
     }
+    const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    replayHeldMessages(previous);
     Application& application = Application::sharedApplication();
     application.launch(makeDelegate ? makeDelegate() : nullptr,
                        makeStoryboard ? makeStoryboard() : nullptr);

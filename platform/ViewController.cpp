@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/View.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -60,6 +61,15 @@ bool coversFullScreen(ModalPresentationStyle style)
     default:
         return true;
     }
+}
+
+// A screen going out of sight takes no keyboard with it: a field being edited in `view`
+// ends its editing, and since nothing there keeps the focus, no field starts editing by
+// itself when the screen comes back.
+void endEditingIn(QWidget* view)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (view && focused && (focused == view || view->isAncestorOf(focused))) focused->clearFocus();
 }
 
 }  // namespace
@@ -222,6 +232,9 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
     const bool hostShown = host->m_appeared;
 
     QWidget* area = host->view();
+    // The keyboard does not stay with a field that the new screen covers: its editing ends
+    // now, before keys typed for the new screen could reach it.
+    endEditingIn(area);
     QWidget* v = presented->view();
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);
@@ -245,7 +258,9 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     ViewController* host = presentationHost();
-    if (!host->m_presented && m_presenting) host = m_presenting;
+    // With nothing presented from here, the screen (or the stack holding it) that was
+    // presented is the one to go: ask whoever presented it.
+    if (!host->m_presented && host->m_presenting) host = host->m_presenting;
     QPointer<ViewController> presented = host->m_presented;
     if (!presented) {
         if (completion) completion();
@@ -258,7 +273,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     const bool hostReturns = presented->m_coveredHost;
     presented->sendAppearance(Appearance::WillDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
-    if (presented->m_view) presented->m_view->hide();
+    if (presented->m_view) {
+        endEditingIn(presented->m_view);
+        presented->m_view->hide();
+    }
     presented->sendAppearance(Appearance::DidDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 
@@ -393,6 +411,7 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
         if (outgoing) outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
+    if (outgoing && outgoing->isViewLoaded()) endEditingIn(outgoing->view());
     showTop();
     if (shown) {
         if (outgoing) outgoing->sendAppearance(Appearance::DidDisappear, animated);
@@ -411,6 +430,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
+    if (outgoing->isViewLoaded()) endEditingIn(outgoing->view());
     removeChildViewController(outgoing);
     if (m_stack && outgoing->isViewLoaded()) m_stack->removeWidget(outgoing->view());
     if (outgoing->isViewLoaded()) outgoing->view()->hide();

@@ -146,13 +146,16 @@ TEST(LoaderOverlay, ShowsBusyOverlayAndNetworkFlagThenHidesBoth)
     EXPECT_FALSE(ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
 }
 
-TEST(Executable, WithoutDisplayPrintsOneLineAndFails)
+// Starts the executable with DISPLAY set to `display` (unset when null) and no other
+// display, and checks that it ends by itself, non-zero, with one line that names the display.
+void expectOneLineAndFailure(const char* display)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    if (display) env.insert("DISPLAY", display);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(DZ_APP_EXE), {});
@@ -163,6 +166,17 @@ TEST(Executable, WithoutDisplayPrintsOneLineAndFails)
     EXPECT_FALSE(out.isEmpty());
     EXPECT_FALSE(out.contains('\n')) << out.toStdString();
     EXPECT_TRUE(out.contains("display")) << out.toStdString();
+}
+
+TEST(Executable, WithoutDisplayPrintsOneLineAndFails)
+{
+    expectOneLineAndFailure(nullptr);
+}
+
+// A display variable left over from another session names a server that is not there.
+TEST(Executable, WithUnreachableDisplayPrintsOneLineAndFails)
+{
+    expectOneLineAndFailure(":4093");
 }
 
 TEST(Executable, RunsOnOffscreenPlatformUntilStopped)

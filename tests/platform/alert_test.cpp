@@ -14,6 +14,9 @@ namespace {
 
 class AlertOverScreen : public ::testing::Test {
 protected:
+    // Screens popped or dismissed here are deleted from the event loop; let that happen
+    // while the log they write into still exists.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void SetUp() override
     {
         auto nav = ui::NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));

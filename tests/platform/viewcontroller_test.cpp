@@ -3,6 +3,7 @@
 #include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/Storyboard.h"
+#include "platform/TextField.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
@@ -18,6 +19,9 @@ using ui::NavigationController;
 // A window showing a navigation stack with a root screen "form", as at launch.
 class Stack : public ::testing::Test {
 protected:
+    // Screens popped or dismissed here are deleted from the event loop; let that happen
+    // while the log they write into still exists.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void SetUp() override
     {
         auto nav = NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
@@ -113,6 +117,97 @@ TEST_F(Stack, PopoverTakesPreferredSizeCentredAndLeavesScreenBelowShown)
     EXPECT_EQ(take(log), (Log{"menu.load", "menu.willAppear", "menu.didAppear"}));
     EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(157, 398, 100, 100));
     EXPECT_TRUE(form->isAppeared());
+}
+
+// A share sheet shown inside its own navigation stack closes itself from within that stack.
+TEST_F(Stack, ScreenInsidePresentedStackDismissesTheWholeStack)
+{
+    auto sheet = NavigationController::initWithRootViewController(probe("share"));
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    ui::ViewController* share = sheet->topViewController();
+    form->presentViewController(std::move(sheet), true);
+    take(log);
+
+    bool completed = false;
+    share->dismissViewControllerAnimated(true, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_EQ(take(log), (Log{"share.willDisappear", "share.didDisappear"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(take(log), (Log{"share.deleted"}));
+}
+
+// Keys typed while another screen is in front must not reach a field hidden under it.
+TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* field = new ui::TextField(form->view());
+    field->setDelegate(&ends);
+    field->show();
+
+    for (auto style : {ui::ModalPresentationStyle::FullScreen, ui::ModalPresentationStyle::OverCurrentContext}) {
+        ends.count = 0;
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(field->hasFocus());
+        auto sheet = probe("sheet");
+        sheet->setModalPresentationStyle(style);
+        form->presentViewController(std::move(sheet), false);
+        EXPECT_FALSE(field->hasFocus()) << static_cast<int>(style);
+        EXPECT_EQ(ends.count, 1) << static_cast<int>(style);
+        form->dismissViewControllerAnimated(false);
+    }
+}
+
+TEST_F(Stack, PushEndsEditingAndPopDoesNotStartItAgain)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* field = new ui::TextField(form->view());
+    field->setDelegate(&ends);
+    field->show();
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    nav->pushViewController(probe("chart"), false);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(ends.count, 1);
+    nav->popViewControllerAnimated(false);
+    // Coming back shows the form as it was left, with no field being edited.
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(ends.count, 1);
+}
+
+TEST_F(Stack, DismissEndsEditingThereAndStartsNoneBelow)
+{
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* below = new ui::TextField(form->view());
+    below->show();
+    auto sheet = probe("siblings");
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    form->presentViewController(std::move(sheet), false);
+    auto* field = new ui::TextField(form->presentedViewController()->view());
+    field->setDelegate(&ends);
+    field->show();
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    form->presentedViewController()->dismissViewControllerAnimated(true);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_FALSE(below->hasFocus());
+    EXPECT_FALSE(below->isEditing());
 }
 
 TEST_F(Stack, OnlyOnePresentationAtATime)
