@@ -29,11 +29,16 @@ Settings Settings::fromJson(const QByteArray& json)
     return s;
 }
 
+Settings Settings::fromResources()
+{
+    QFile file(QStringLiteral(":/settings/settings.json"));
+    return file.open(QIODevice::ReadOnly) ? fromJson(file.readAll()) : Settings{};
+}
+
 const Settings& Settings::shared()
 {
     if (!current()) {
-        QFile file(QStringLiteral(":/settings/settings.json"));
-        current() = file.open(QIODevice::ReadOnly) ? fromJson(file.readAll()) : Settings{};
+        current() = fromResources();
     }
     return *current();
 }

@@ -21,6 +21,8 @@ struct Settings {
     static void setShared(const Settings& settings);
     // Parses settings JSON; keys that are absent or not text stay empty.
     static Settings fromJson(const QByteArray& json);
+    // The settings file compiled into the resources, read afresh (empty settings without it).
+    static Settings fromResources();
 };
 
 }  // namespace ui

@@ -87,7 +87,8 @@ TEST(Launch, StartsTrackerWithExceptionReportingAndVerboseLog)
 TEST(Settings, CompiledInFileHoldsEverySetting)
 {
     initApplicationResources();
-    const ui::Settings& s = ui::Settings::shared();
+    // Read the file itself: other tests in this program replace the shared settings.
+    const ui::Settings s = ui::Settings::fromResources();
     for (const std::string* v : {&s.analyticsPropertyIdentifier, &s.storeIdentifier, &s.storeHost,
                                  &s.makerArtistNamePart, &s.makerArtistNumber, &s.supportMailAddress}) {
         EXPECT_FALSE(v->empty());
