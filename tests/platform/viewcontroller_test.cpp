@@ -31,7 +31,18 @@ protected:
         window.makeKeyAndVisible();
     }
     std::unique_ptr<Probe> probe(const char* name) { return std::make_unique<Probe>(name, &log); }
+    // Keyboard focus only moves inside an active window.
+    bool activateWindow()
+    {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
 
+    // Counts the ends of editing of the fields it is the delegate of.
+    struct Ends : ui::TextFieldDelegate {
+        int count = 0;
+        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
+    } ends;
     Log log;
     ui::Window window;
     NavigationController* nav = nullptr;
@@ -140,12 +151,7 @@ TEST_F(Stack, ScreenInsidePresentedStackDismissesTheWholeStack)
 // Keys typed while another screen is in front must not reach a field hidden under it.
 TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
 {
-    struct Ends : ui::TextFieldDelegate {
-        int count = 0;
-        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
-    } ends;
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activateWindow());
     auto* field = new ui::TextField(form->view());
     field->setDelegate(&ends);
     field->show();
@@ -165,12 +171,7 @@ TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
 
 TEST_F(Stack, PushEndsEditingAndPopDoesNotStartItAgain)
 {
-    struct Ends : ui::TextFieldDelegate {
-        int count = 0;
-        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
-    } ends;
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activateWindow());
     auto* field = new ui::TextField(form->view());
     field->setDelegate(&ends);
     field->show();
@@ -188,12 +189,7 @@ TEST_F(Stack, PushEndsEditingAndPopDoesNotStartItAgain)
 
 TEST_F(Stack, DismissEndsEditingThereAndStartsNoneBelow)
 {
-    struct Ends : ui::TextFieldDelegate {
-        int count = 0;
-        void textFieldDidEndEditing(ui::TextField*) override { ++count; }
-    } ends;
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(activateWindow());
     auto* below = new ui::TextField(form->view());
     below->show();
     auto sheet = probe("siblings");
