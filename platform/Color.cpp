@@ -1,6 +1,6 @@
 #include "platform/Color.h"
 
-#include "platform/HexScan.h"
+#include "hexcolor/HexScan.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ Color Color::initWithRed(double red, double green, double blue, double alpha)
 
 Color Color::initWithHexString(std::string_view text, double alpha)
 {
-    const hex::Rgb rgb = hex::rgbFromHexString(text);
+    const hexcolor::Rgb rgb = hexcolor::rgbFromHexString(text);
     return initWithRed(rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha);
 }
 
@@ -44,7 +44,7 @@ std::string Color::toHexString() const
     double r = 0, g = 0, b = 0, a = 0;
     (void)getRed(&r, &g, &b, &a);
     // The products are cut toward zero, not rounded.
-    return hex::hexStringFromRgb(static_cast<long>(r * 255), static_cast<long>(g * 255),
+    return hexcolor::hexStringFromRgb(static_cast<long>(r * 255), static_cast<long>(g * 255),
                                  static_cast<long>(b * 255));
 }
 

@@ -12,7 +12,7 @@ class Color {
 public:
     Color() = default;
     static Color initWithRed(double red, double green, double blue, double alpha);
-    // Reads colours named as hexadecimal text ("#90A4AE" or "90A4AE"); see ui::hex for the
+    // Reads colours named as hexadecimal text ("#90A4AE" or "90A4AE"); see hexcolor for the
     // exact reading. Text that names no number gives black with the requested alpha.
     static Color initWithHexString(std::string_view text, double alpha = 1.0);
     // A colour with no red, green and blue components, e.g. a picture pattern.

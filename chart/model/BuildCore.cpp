@@ -6,8 +6,8 @@
 namespace chart {
 
 void ChartBuilder::step5PlaceUserRow() {
-    const TagList& row = s_.davevuveZezoLevel3;
-    s_.child = static_cast<std::int64_t>(s_.davevuveZezoLevel4.size());
+    const TagList& row = m_state.davevuveZezoLevel3;
+    m_state.child = static_cast<std::int64_t>(m_state.davevuveZezoLevel4.size());
     // The form never hands over a family without the user; without a row there is no anchor.
     if (row.empty()) return;
 
@@ -30,10 +30,10 @@ void ChartBuilder::step5PlaceUserRow() {
 }
 
 void ChartBuilder::step6PlaceParents() {
-    const TagList& row = s_.davevuveZezoLevel3;
-    if (row.empty() || (s_.level2 != 1 && s_.level2 != 2)) return;
+    const TagList& row = m_state.davevuveZezoLevel3;
+    if (row.empty() || (m_state.level2 != 1 && m_state.level2 != 2)) return;
     const ElementId U = boxAt(row, static_cast<std::int64_t>(row.size()) / 2);
-    const ElementId F = boxAt(s_.davevuveZezoLevel2, 0);
+    const ElementId F = boxAt(m_state.davevuveZezoLevel2, 0);
     const Point u = center(U);
     const double uw = width(U);
     setCenter(F, {u.x - uw, u.y - 2 * uw});
@@ -42,14 +42,14 @@ void ChartBuilder::step6PlaceParents() {
     // The trunk hangs from the middle of the parents' line. With father's siblings the user's
     // row will move a row further down, so the trunk is made long enough to reach it there.
     const auto trunk = [&] {
-        if (s_.fatherSibling.empty())
+        if (m_state.fatherSibling.empty())
             addLine(u.x, f.y, 3, u.y - 100 - f.y);
         else
             addLine(f.x + 100, f.y, 3, 300);
     };
 
-    if (s_.level2 == 2) {
-        const ElementId M = boxAt(s_.davevuveZezoLevel2, 1);
+    if (m_state.level2 == 2) {
+        const ElementId M = boxAt(m_state.davevuveZezoLevel2, 1);
         setCenter(M, {u.x + uw, u.y - 2 * uw});
         addLine(f.x, f.y, 2 * width(F), 3);
         bringToFront(F);
@@ -70,16 +70,16 @@ void ChartBuilder::step6PlaceParents() {
 void ChartBuilder::step7PlaceGrandparents() {
     // Grandparents hang on the first parent; the form refuses them without the father, and
     // without any parent box there is nothing to hang them on, so they keep their first place.
-    if ((s_.level1 != 1 && s_.level1 != 2) || s_.davevuveZezoLevel2.empty()) return;
-    const ElementId F = boxAt(s_.davevuveZezoLevel2, 0);
-    const ElementId A = boxAt(s_.davevuveZezoLevel1, 0);
+    if ((m_state.level1 != 1 && m_state.level1 != 2) || m_state.davevuveZezoLevel2.empty()) return;
+    const ElementId F = boxAt(m_state.davevuveZezoLevel2, 0);
+    const ElementId A = boxAt(m_state.davevuveZezoLevel1, 0);
     const Point f = center(F);
     const double fw = width(F);
     setCenter(A, {f.x - fw, f.y - 2 * fw});
     const Point a = center(A);
 
-    if (s_.level1 == 2) {
-        const ElementId B = boxAt(s_.davevuveZezoLevel1, 1);
+    if (m_state.level1 == 2) {
+        const ElementId B = boxAt(m_state.davevuveZezoLevel1, 1);
         setCenter(B, {f.x + fw, f.y - 2 * fw});
         addLine(a.x, a.y, 2 * width(A), 3);
         addLine(a.x + width(A), a.y, 3, f.y - a.y);

@@ -175,38 +175,38 @@ std::optional<Point> boxCentreAt(const ChartBuilder& b, const TagList& list, std
 
 void ChartBuilder::step13LeftCousins() {
     placeGroup(*this, {&ChartState::davevuveZezoLevel3left, &ChartState::Fatherleftchild,
-                       &ChartState::fatherSibLeftChild, leftGroup(s_.finalDictArray.size()), 500, 2000, true});
+                       &ChartState::fatherSibLeftChild, leftGroup(m_state.finalDictArray.size()), 500, 2000, true});
 }
 
 void ChartBuilder::step14RightCousins() {
     placeGroup(*this, {&ChartState::davevuveZezoLevel3right, &ChartState::FatherRightChild,
-                       &ChartState::fatherSibRightChild, rightGroup(s_.finalDictArray.size()), 600, 3000, false});
+                       &ChartState::fatherSibRightChild, rightGroup(m_state.finalDictArray.size()), 600, 3000, false});
 }
 
 void ChartBuilder::setSibling2ChildWithKinvorraView(ElementId view, std::int64_t i) {
     // The left group's second record is record 1, which exists with three or four records.
-    const auto& summaries = s_.finalDictArray;
+    const auto& summaries = m_state.finalDictArray;
     if (summaries.size() < 3) return;
     const std::int64_t c2 = summaries[1].Child;
-    const bool firstOfRecord = i == s_.fatherSibLeftChild - c2;
+    const bool firstOfRecord = i == m_state.fatherSibLeftChild - c2;
     // Record 1's sibling box follows the parent boxes and record 0's boxes.
-    const auto p = boxCentreAt(*this, s_.davevuveZezoLevel2, s_.level2 + recordWidth(summaries[0]));
-    const auto r = previousCousin(*this, s_.davevuveZezoLevel3left);
+    const auto p = boxCentreAt(*this, m_state.davevuveZezoLevel2, m_state.level2 + recordWidth(summaries[0]));
+    const auto r = previousCousin(*this, m_state.davevuveZezoLevel3left);
     if (const auto at = secondRecordCentre(c2, firstOfRecord, p, r, -100, 90, -200, -110)) setCenter(view, *at);
 }
 
 void ChartBuilder::setSibling4ChildWithKinvorraView(ElementId view, std::int64_t i) {
     // The right group's second record is record 3, which exists only with four records.
-    const auto& summaries = s_.finalDictArray;
+    const auto& summaries = m_state.finalDictArray;
     if (summaries.size() != 4) return;
     const std::int64_t c2 = summaries[3].Child;
-    const bool firstOfRecord = i == s_.fatherSibRightChild - c2;
+    const bool firstOfRecord = i == m_state.fatherSibRightChild - c2;
     // Record 3's sibling box is the last on the row, or the last but one when its spouse's
     // box follows it.
-    const TagList& row = s_.davevuveZezoLevel2;
+    const TagList& row = m_state.davevuveZezoLevel2;
     const auto last = static_cast<std::int64_t>(row.size()) - 1;
     const auto p = boxCentreAt(*this, row, summaries[3].Married == 1 ? last - 1 : last);
-    const auto r = previousCousin(*this, s_.davevuveZezoLevel3right);
+    const auto r = previousCousin(*this, m_state.davevuveZezoLevel3right);
     if (const auto at = secondRecordCentre(c2, firstOfRecord, p, r, 100, 0, 200, 110)) setCenter(view, *at);
 }
 

@@ -36,26 +36,26 @@ void ChartBuilder::step18PhotoButtonsAndPlates() {
         }
     };
 
-    pass(s_.davevuveZezoLevel1, 25, Fill::None, [&](std::int64_t i) -> const std::string& {
-        return i == 0 ? firstNamed(s_, kFathersFather, kFathersMother) : titleAt(s_, kFathersMother);
+    pass(m_state.davevuveZezoLevel1, 25, Fill::None, [&](std::int64_t i) -> const std::string& {
+        return i == 0 ? firstNamed(m_state, kFathersFather, kFathersMother) : titleAt(m_state, kFathersMother);
     });
 
-    pass(s_.davevuveZezoLevel2, 50, Fill::Black, [&](std::int64_t i) -> const std::string& {
-        if (i < s_.level2) return i == 0 ? firstNamed(s_, kFather, kMother) : titleAt(s_, kMother);
-        return nameAt(s_.FatherlevelSibling, i - s_.level2);
+    pass(m_state.davevuveZezoLevel2, 50, Fill::Black, [&](std::int64_t i) -> const std::string& {
+        if (i < m_state.level2) return i == 0 ? firstNamed(m_state, kFather, kMother) : titleAt(m_state, kMother);
+        return nameAt(m_state.FatherlevelSibling, i - m_state.level2);
     });
 
-    const auto n = static_cast<std::int64_t>(s_.davevuveZezoLevel3.size());
+    const auto n = static_cast<std::int64_t>(m_state.davevuveZezoLevel3.size());
     const std::int64_t m = n / 2;
-    pass(s_.davevuveZezoLevel3, 70, Fill::Black, [&](std::int64_t i) -> const std::string& {
-        if (i < m) return nameAt(s_.kinvorraSibling, i + 1);
-        if (i == m) return nameAt(s_.kinvorraSibling, 0);
-        if (i == m + 1 && s_.wife == 1) return nameAt(s_.kinvorraSibling, n - 1);
-        return nameAt(s_.kinvorraSibling, i - s_.wife);
+    pass(m_state.davevuveZezoLevel3, 70, Fill::Black, [&](std::int64_t i) -> const std::string& {
+        if (i < m) return nameAt(m_state.kinvorraSibling, i + 1);
+        if (i == m) return nameAt(m_state.kinvorraSibling, 0);
+        if (i == m + 1 && m_state.wife == 1) return nameAt(m_state.kinvorraSibling, n - 1);
+        return nameAt(m_state.kinvorraSibling, i - m_state.wife);
     });
 
-    pass(s_.davevuveZezoLevel4, 120, Fill::None,
-         [&](std::int64_t i) -> const std::string& { return nameAt(s_.kinvorraChild, i); });
+    pass(m_state.davevuveZezoLevel4, 120, Fill::None,
+         [&](std::int64_t i) -> const std::string& { return nameAt(m_state.kinvorraChild, i); });
 }
 
 }  // namespace chart

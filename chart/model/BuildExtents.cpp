@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "ChartBuilder.h"
-#include "platform/HexScan.h"
+#include "hexcolor/HexScan.h"
 
 namespace chart {
 
@@ -63,7 +63,7 @@ bool isPerson(ElementKind k) {
 // The colour a background choice names when it names no picture; text that is no colour gives
 // black.
 Rgba colorFromHexString(const std::string& text, double alpha) {
-    const ui::hex::Rgb rgb = ui::hex::rgbFromHexString(text);
+    const hexcolor::Rgb rgb = hexcolor::rgbFromHexString(text);
     return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
 }
 
@@ -74,12 +74,12 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }  // namespace
 
 void ChartBuilder::step19ExtremeBoxes() {
-    const TagList& r1 = s_.davevuveZezoLevel1;
-    const TagList& r2 = s_.davevuveZezoLevel2;
-    const TagList& r3 = s_.davevuveZezoLevel3;
-    const TagList& r4 = s_.davevuveZezoLevel4;
-    const TagList& cl = s_.davevuveZezoLevel3left;
-    const TagList& cr = s_.davevuveZezoLevel3right;
+    const TagList& r1 = m_state.davevuveZezoLevel1;
+    const TagList& r2 = m_state.davevuveZezoLevel2;
+    const TagList& r3 = m_state.davevuveZezoLevel3;
+    const TagList& r4 = m_state.davevuveZezoLevel4;
+    const TagList& cl = m_state.davevuveZezoLevel3left;
+    const TagList& cr = m_state.davevuveZezoLevel3right;
     const auto n1 = static_cast<std::int64_t>(r1.size());
     const auto n2 = static_cast<std::int64_t>(r2.size());
     const auto n3 = static_cast<std::int64_t>(r3.size());
@@ -109,7 +109,7 @@ void ChartBuilder::step19ExtremeBoxes() {
     // 1.
     rule({{&left, at(r3, 0)}, {&right, last(r3)}});
     // 2. The user alone on the row.
-    if (s_.wife == 0 && n3 == 1) {
+    if (m_state.wife == 0 && n3 == 1) {
         if (n2 == 2 && (n1 == 2 || n1 == 1))
             rule({{&left, at(r1, 0)}, {&right, at(r2, 1)}});
         else if (n2 == 1 && (n1 == 1 || n1 == 2))
@@ -120,18 +120,18 @@ void ChartBuilder::step19ExtremeBoxes() {
             rule({{&left, at(r3, 0)}, {&right, at(r3, 0)}});
     }
     // 3.
-    if (s_.wife == 0 && n3 == 2) rule({{&right, n2 == 2 ? at(r2, 1) : at(r3, 1)}});
+    if (m_state.wife == 0 && n3 == 2) rule({{&right, n2 == 2 ? at(r2, 1) : at(r3, 1)}});
     // 4. The candidate for the right end on the parents' row.
-    const Box c = s_.fatherright > 0 ? last(r2) : (s_.level2 == 1 ? at(r2, 0) : at(r2, 1));
+    const Box c = m_state.fatherright > 0 ? last(r2) : (m_state.level2 == 1 ? at(r2, 0) : at(r2, 1));
     // 5 to 7.
     if (n3 == 2 && n2 > 2) {
         if (c && right != kNoElement && x(right) < x(*c))
             right = *c;
-        else if (c && right != kNoElement && s_.level2 == 2)
+        else if (c && right != kNoElement && m_state.level2 == 2)
             rule({{&right, last(r2)}});
     } else if (n3 == 1 && n2 > 2) {
         if (c && right != kNoElement && x(right) < x(*c)) right = *c;
-    } else if (n3 == 2 && n2 == 2 && s_.fatherSib == 0) {
+    } else if (n3 == 2 && n2 == 2 && m_state.fatherSib == 0) {
         rule({{&right, last(r2)}});
     }
     // 8.
@@ -140,12 +140,12 @@ void ChartBuilder::step19ExtremeBoxes() {
         if (lastChild && right != kNoElement && x(right) < x(*lastChild)) right = *lastChild;
     }
     // 9 and 10: the outermost box of the father's siblings' left group.
-    const Box outermostLeft = at(r2, s_.level2 == 1 ? s_.fatherleft : s_.fatherleft + 1);
-    if (n2 >= n3 && s_.fatherleft > 0) rule({{&left, outermostLeft}});
-    if (s_.fatherSib > 2) rule({{&left, outermostLeft}, {&right, last(r2)}});
+    const Box outermostLeft = at(r2, m_state.level2 == 1 ? m_state.fatherleft : m_state.fatherleft + 1);
+    if (n2 >= n3 && m_state.fatherleft > 0) rule({{&left, outermostLeft}});
+    if (m_state.fatherSib > 2) rule({{&left, outermostLeft}, {&right, last(r2)}});
     // 11 and 12: wide cousin groups.
-    if (s_.fatherSibLeftChild > 6 && n3 < n2) rule({{&left, last(cl)}});
-    if (s_.fatherSibRightChild > 6 && n3 < n2) rule({{&right, last(cr)}});
+    if (m_state.fatherSibLeftChild > 6 && n3 < n2) rule({{&left, last(cl)}});
+    if (m_state.fatherSibRightChild > 6 && n3 < n2) rule({{&right, last(cr)}});
     // 13.
     if (n4 > 0)
         rule({{&bottom, at(r4, 0)}});
@@ -159,9 +159,9 @@ void ChartBuilder::step19ExtremeBoxes() {
     if (n1 > 0) {
         rule({{&top, at(r1, 0)}});
     } else if (n2 > 0) {
-        if (s_.fatherSib == 1)
+        if (m_state.fatherSib == 1)
             rule({{&top, last(r2)}});
-        else if (s_.fatherSib == 3)
+        else if (m_state.fatherSib == 3)
             rule({{&top, at(r2, 3)}});
         else
             rule({{&top, at(r2, 0)}});
@@ -207,48 +207,48 @@ void ChartBuilder::step19ExtremeBoxes() {
         }
     }
 
-    extremes_ = {left, right, top, bottom};
+    m_extremes = {left, right, top, bottom};
 }
 
 void ChartBuilder::step20FitScrollView() {
-    const ExtremeBoxes& e = extremes_;
+    const ExtremeBoxes& e = m_extremes;
     // Without a single box there is nothing to fit; the frames keep their scene values.
     if (e.left != kNoElement && e.right != kNoElement && e.top != kNoElement && e.bottom != kNoElement) {
         const Fit f = fitFor(center(e.left), center(e.right), center(e.top), center(e.bottom));
-        scene_.scrollViewFrame = f.scrollViewFrame;
+        m_scene.scrollViewFrame = f.scrollViewFrame;
         // Frame and bounds alike, origin included, so the chart's top-left content shows at the
         // content view's top-left corner.
         canvas().frame = f.scrollViewFrame;
         canvas().bounds = f.scrollViewFrame;
-        scene_.scrollviewHeight = f.scrollviewHeight;
-        scene_.scrollviewwidth = f.scrollviewwidth;
+        m_scene.scrollviewHeight = f.scrollviewHeight;
+        m_scene.scrollviewwidth = f.scrollviewwidth;
     }
-    scene_.scrollViewBackgroundClear = true;
+    m_scene.scrollViewBackgroundClear = true;
     canvas().backgroundClear = true;
 
     // The background choice is tried as a picture first, as a colour otherwise.
-    const std::string& choice = s_.selectimageName;
-    const bool picture = scene_.pictureNamed
-                             ? scene_.pictureNamed(choice)
-                             : (contains(s_.backgroundArray, choice) || contains(s_.backgroundArrayT, choice) ||
+    const std::string& choice = m_state.selectimageName;
+    const bool picture = m_scene.pictureNamed
+                             ? m_scene.pictureNamed(choice)
+                             : (contains(m_state.backgroundArray, choice) || contains(m_state.backgroundArrayT, choice) ||
                                 choice == kPlaceholderPhoto);
     if (picture) {
-        s_.paperImageView = ImageViewModel{};
-        s_.paperImageView.image = ImageModel{choice};
+        m_state.paperImageView = ImageViewModel{};
+        m_state.paperImageView.image = ImageModel{choice};
     } else {
-        s_.paperImageView.image = ImageModel{};
-        scene_.rootViewBackground = colorFromHexString(choice, 1.0);
+        m_state.paperImageView.image = ImageModel{};
+        m_scene.rootViewBackground = colorFromHexString(choice, 1.0);
     }
 
     // The paper is never smaller than the screen, nor than the fitted scroll view.
-    const Size root = scene_.rootViewSize;
-    const Rect& sv = scene_.scrollViewFrame;
+    const Size root = m_scene.rootViewSize;
+    const Rect& sv = m_scene.scrollViewFrame;
     Rect paper{0, 0, root.width, root.height};
     if (sv.width > root.width || sv.height > root.height)
         paper = {0, 0, std::max(root.width, sv.width), std::max(root.height, sv.height)};
-    s_.paperImageView.frame = paper;
-    s_.paperImageView.contentMode = kPaperContentMode;
-    scene_.paperImageViewInScrollView = true;
+    m_state.paperImageView.frame = paper;
+    m_state.paperImageView.contentMode = kPaperContentMode;
+    m_scene.paperImageViewInScrollView = true;
 }
 
 }  // namespace chart

@@ -6,8 +6,8 @@
 namespace chart {
 
 void ChartBuilder::step15MakeRoomForCousins() {
-    if (s_.fatherleft <= 0 && s_.fatherright <= 0) return;
-    for (const TagList* row : {&s_.davevuveZezoLevel3, &s_.davevuveZezoLevel4}) {
+    if (m_state.fatherleft <= 0 && m_state.fatherright <= 0) return;
+    for (const TagList* row : {&m_state.davevuveZezoLevel3, &m_state.davevuveZezoLevel4}) {
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(row->size()); ++i) {
             const ElementId box = boxAt(*row, i);
             const Point c = center(box);
@@ -56,7 +56,7 @@ void spreadChildren(ChartBuilder& b) {
 }  // namespace
 
 void ChartBuilder::step16PlaceSpouseAndChildren() {
-    const TagList& row = s_.davevuveZezoLevel3;
+    const TagList& row = m_state.davevuveZezoLevel3;
     if (row.empty()) return;
     const auto N = static_cast<std::int64_t>(row.size());
     const std::int64_t mid = N / 2;
@@ -66,10 +66,10 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
         addLine(r.x, r.y - 100, 3, 100);
     };
 
-    if (s_.wife == 0) {
+    if (m_state.wife == 0) {
         for (std::int64_t i = 0; i < N; ++i) {
             const ElementId R = boxAt(row, i);
-            if (!s_.davevuveZezoLevel2.empty() || N > 1) upLine(R);
+            if (!m_state.davevuveZezoLevel2.empty() || N > 1) upLine(R);
             bringToFront(R);
         }
         if (N > 1) {
@@ -89,7 +89,7 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
         // The spouse stands left of the user.
         const ElementId A = boxAt(row, 0);
         const ElementId B = U;
-        if (s_.level2 > 0) {
+        if (m_state.level2 > 0) {
             upLine(U);
             bringToFront(U);
         }
@@ -98,14 +98,14 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
         bringToFront(A);
         bringToFront(B);
 
-        const TagList& kids = s_.davevuveZezoLevel4;
+        const TagList& kids = m_state.davevuveZezoLevel4;
         if (kids.empty()) return;
         const ElementId K = boxAt(kids, static_cast<std::int64_t>(kids.size()) / 2);
         setCenter(K, {a.x + (center(B).x - a.x) * 0.5, a.y + 2 * width(A)});
         const Point k = center(K);
         addLine(k.x, k.y - 2 * width(K), 3, 2 * width(K));
         bringToFront(K);
-        if (s_.child > 1) spreadChildren(*this);
+        if (m_state.child > 1) spreadChildren(*this);
         return;
     }
 
@@ -126,14 +126,14 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
     // With one or two brothers and sisters all of them stand left of the user, so the row line
     // stops above the user; with more it runs over the spouse to the last of them.
     const ElementId P0 = boxAt(row, 0);
-    const ElementId E = (s_.sibling >= 2 && s_.sibling <= 4) ? U : boxAt(row, N - 1);
+    const ElementId E = (m_state.sibling >= 2 && m_state.sibling <= 4) ? U : boxAt(row, N - 1);
     const Point p0 = center(P0);
     addLine(p0.x, p0.y - 100, center(E).x - p0.x, 3);
     bringToFront(P0);
     bringToFront(E);
 
-    const TagList& kids = s_.davevuveZezoLevel4;
-    if (s_.child <= 0 || kids.empty()) return;
+    const TagList& kids = m_state.davevuveZezoLevel4;
+    if (m_state.child <= 0 || kids.empty()) return;
     const ElementId K = boxAt(kids, static_cast<std::int64_t>(kids.size()) / 2);
     setCenter(K, {midX, a.y + 2 * width(A)});
     addLine(midX, a.y, 3, center(K).y - a.y);
@@ -144,7 +144,7 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
 
 void ChartBuilder::step17SpreadChildren() {
     // For a couple alone on their row the children were spread together with the middle child.
-    if (s_.davevuveZezoLevel3.size() > 2 && s_.davevuveZezoLevel4.size() > 1) spreadChildren(*this);
+    if (m_state.davevuveZezoLevel3.size() > 2 && m_state.davevuveZezoLevel4.size() > 1) spreadChildren(*this);
 }
 
 }  // namespace chart

@@ -20,43 +20,43 @@ bool inLeftGroup(std::size_t k, std::size_t n) {
 }  // namespace
 
 void ChartBuilder::step9MakeFatherSiblingBoxes() {
-    TagList& row = s_.davevuveZezoLevel2;
+    TagList& row = m_state.davevuveZezoLevel2;
     // Without a parent box there is nothing to stand beside; the records are still counted
     // by the later steps, but no box is made for them.
-    if (row.empty() || s_.fatherSibling.empty()) return;
+    if (row.empty() || m_state.fatherSibling.empty()) return;
 
     const ElementId firstParent = boxAt(row, 0);
     const std::int64_t firstParentTag = row[0];
-    const bool twoParents = s_.level2 == 2 && hasEntry(row, 1);
+    const bool twoParents = m_state.level2 == 2 && hasEntry(row, 1);
     const ElementId rightParent = twoParents ? boxAt(row, 1) : firstParent;
     const std::int64_t rightParentTag = twoParents ? row[1] : firstParentTag;
 
     // The left group runs leftwards from the first parent, 200 points a box.
     ElementId reference = firstParent;
-    for (std::int64_t i = 0; i < s_.fatherleft; ++i) {
+    for (std::int64_t i = 0; i < m_state.fatherleft; ++i) {
         const Point r = center(reference);
         reference = addRowBox(row, firstParentTag + 100 + i, {r.x - 2 * width(reference), r.y});
     }
     // The right group runs rightwards from the mother, or from the only parent.
     reference = rightParent;
-    for (std::int64_t i = 0; i < s_.fatherright; ++i) {
+    for (std::int64_t i = 0; i < m_state.fatherright; ++i) {
         const Point r = center(reference);
         reference = addRowBox(row, rightParentTag + 200 + i, {r.x + 2 * width(reference), r.y});
     }
 }
 
 void ChartBuilder::step10FatherSiblingLines() {
-    const TagList& row = s_.davevuveZezoLevel2;
-    const std::size_t n = s_.finalDictArray.size();
+    const TagList& row = m_state.davevuveZezoLevel2;
+    const std::size_t n = m_state.finalDictArray.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const FatherSiblingSummary& d = s_.finalDictArray[k];
+        const FatherSiblingSummary& d = m_state.finalDictArray[k];
         // Record k's boxes follow the parent boxes and the boxes of the records before it.
-        const std::int64_t position = s_.level2 + 2 * s_.TMarried + s_.TUnmaried;
+        const std::int64_t position = m_state.level2 + 2 * m_state.TMarried + m_state.TUnmaried;
         const bool married = d.Married == 1;
         if (married)
-            ++s_.TMarried;
+            ++m_state.TMarried;
         else
-            ++s_.TUnmaried;
+            ++m_state.TUnmaried;
 
         // Every record is counted, but one whose boxes were never made (no parent box on the
         // row) has nothing to join and draws nothing.
@@ -91,20 +91,20 @@ void ChartBuilder::step10FatherSiblingLines() {
 }
 
 void ChartBuilder::step11ParentsRowLine() {
-    const TagList& row = s_.davevuveZezoLevel2;
+    const TagList& row = m_state.davevuveZezoLevel2;
     // The line above the parents' row joins father's-sibling boxes; with no parent box none
     // were made, and the start and end points keep (0, 0).
-    if (s_.fatherSibling.empty() || row.empty()) return;
+    if (m_state.fatherSibling.empty() || row.empty()) return;
 
     const ElementId firstParent = boxAt(row, 0);
     const Point f = center(firstParent);
     addLine(f.x, f.y - 80, 3, 80);
 
-    const auto& summaries = s_.finalDictArray;
-    const std::size_t n = s_.fatherSibling.size();
+    const auto& summaries = m_state.finalDictArray;
+    const std::size_t n = m_state.fatherSibling.size();
     if (n < 1 || n > 4 || summaries.size() < n) return;
 
-    const std::int64_t base = s_.level2;
+    const std::int64_t base = m_state.level2;
     const std::int64_t w0 = recordWidth(summaries[0]);
     std::int64_t startPos = 0;
     std::int64_t endPos = 0;
@@ -135,9 +135,9 @@ void ChartBuilder::step11ParentsRowLine() {
 
     const Point sc = center(startBox);
     const Point ec = center(endBox);
-    s_.connectionStartCor = {sc.x, sc.y - 80};
-    s_.connectionEndCor = {ec.x, ec.y - 80};
-    addLine(s_.connectionStartCor.x, s_.connectionStartCor.y, s_.connectionEndCor.x - s_.connectionStartCor.x, 3);
+    m_state.connectionStartCor = {sc.x, sc.y - 80};
+    m_state.connectionEndCor = {ec.x, ec.y - 80};
+    addLine(m_state.connectionStartCor.x, m_state.connectionStartCor.y, m_state.connectionEndCor.x - m_state.connectionStartCor.x, 3);
     bringToFront(startBox);
     bringToFront(endBox);
 }

@@ -19,8 +19,8 @@ std::int64_t recordWidth(const FatherSiblingSummary& d) { return d.Married == 1 
 }  // namespace
 
 void ChartBuilder::step2ClassifySlots() {
-    const auto& slots = s_.kinvorraArr;
-    const std::int64_t S = s_.sibling;
+    const auto& slots = m_state.kinvorraArr;
+    const std::int64_t S = m_state.sibling;
     const auto n = static_cast<std::int64_t>(slots.size());
 
     for (std::int64_t k = 0; k < n; ++k) {
@@ -30,115 +30,115 @@ void ChartBuilder::step2ClassifySlots() {
         if (!t.empty()) {
             if (k == 0) {
                 level = "3";
-                s_.kinvorraSibling.push_back(t);
+                m_state.kinvorraSibling.push_back(t);
             } else if (k == 1 || k == 3) {
                 level = "2";
-                ++s_.level2;
+                ++m_state.level2;
             } else if (k == 4 || k == 5) {
                 level = "1";
-                ++s_.level1;
+                ++m_state.level1;
             } else if (k >= kFirstSiblingSlot && k <= S + 5) {
                 level = "3";
-                s_.kinvorraSibling.push_back(t);
+                m_state.kinvorraSibling.push_back(t);
             } else if (k == S + 6 || k == n - 1) {
                 // The married row and the button row never hold a name; if one did, it gets no box.
             } else if (k == S + 7) {
                 level = "3";
-                s_.wife = 1;
-                s_.kinvorraSibling.push_back(t);
+                m_state.wife = 1;
+                m_state.kinvorraSibling.push_back(t);
             } else if (k >= S + 8) {
                 level = "4";
-                s_.kinvorraChild.push_back(t);
+                m_state.kinvorraChild.push_back(t);
             }
         }
-        s_.kinvorraLevel.push_back({t, level});
+        m_state.kinvorraLevel.push_back({t, level});
     }
     // An empty first brother-or-sister row means the user has none: the row count drops by
     // one. Slot positions above were taken with the count as handed over.
-    if (n > kFirstSiblingSlot && slots[kFirstSiblingSlot].empty()) --s_.sibling;
+    if (n > kFirstSiblingSlot && slots[kFirstSiblingSlot].empty()) --m_state.sibling;
 }
 
 void ChartBuilder::step3MakeRowBoxes() {
-    s_.sibling = s_.sibling + s_.wife + 1;
-    const double W = scene_.rootViewSize.width;
-    const double H = scene_.rootViewSize.height;
-    for (std::size_t p = 0; p < s_.kinvorraLevel.size(); ++p) {
-        const std::string& level = s_.kinvorraLevel[p].Level;
+    m_state.sibling = m_state.sibling + m_state.wife + 1;
+    const double W = m_scene.rootViewSize.width;
+    const double H = m_scene.rootViewSize.height;
+    for (std::size_t p = 0; p < m_state.kinvorraLevel.size(); ++p) {
+        const std::string& level = m_state.kinvorraLevel[p].Level;
         const auto tag = static_cast<std::int64_t>(p) + 1;
         if (level == "1") {
-            addRowBox(s_.davevuveZezoLevel1, tag, {0.5 * W, 0.2 * H});
+            addRowBox(m_state.davevuveZezoLevel1, tag, {0.5 * W, 0.2 * H});
         } else if (level == "2") {
-            addRowBox(s_.davevuveZezoLevel2, tag, {0.5 * W, 0.4 * H});
+            addRowBox(m_state.davevuveZezoLevel2, tag, {0.5 * W, 0.4 * H});
         } else if (level == "3") {
-            addRowBox(s_.davevuveZezoLevel3, tag, {0.5 * W, 0.7 * H});
+            addRowBox(m_state.davevuveZezoLevel3, tag, {0.5 * W, 0.7 * H});
         } else if (level == "4") {
-            addRowBox(s_.davevuveZezoLevel4, tag, {0.5 * W, 1.0 * H});
+            addRowBox(m_state.davevuveZezoLevel4, tag, {0.5 * W, 1.0 * H});
         }
     }
 }
 
 void ChartBuilder::step4SummariseFatherSiblings() {
-    const std::size_t n = s_.fatherSibling.size();
+    const std::size_t n = m_state.fatherSibling.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const auto& r = s_.fatherSibling[k];
+        const auto& r = m_state.fatherSibling[k];
         for (std::size_t m = 0; m < r.size(); ++m) {
             const std::string& t = r[m];
             if (m == 1 || t.empty()) continue;
             if (m == 0 || m == 2) {
-                ++s_.fatherSib;
-                s_.FatherlevelSibling.push_back(t);
-                if (m == 2) s_.fatherSibMarried = 1;
+                ++m_state.fatherSib;
+                m_state.FatherlevelSibling.push_back(t);
+                if (m == 2) m_state.fatherSibMarried = 1;
             } else {
-                ++s_.fatherSibchild;
-                (inLeftGroup(k, n) ? s_.Fatherleftchild : s_.FatherRightChild).push_back(t);
+                ++m_state.fatherSibchild;
+                (inLeftGroup(k, n) ? m_state.Fatherleftchild : m_state.FatherRightChild).push_back(t);
             }
         }
-        FatherSiblingSummary summary{r, s_.fatherSibMarried, s_.fatherSibchild};
-        s_.dictFatherSib = summary;
-        s_.finalDictArray.push_back(std::move(summary));
-        s_.fatherSibMarried = 0;
-        s_.fatherSibchild = 0;
+        FatherSiblingSummary summary{r, m_state.fatherSibMarried, m_state.fatherSibchild};
+        m_state.dictFatherSib = summary;
+        m_state.finalDictArray.push_back(std::move(summary));
+        m_state.fatherSibMarried = 0;
+        m_state.fatherSibchild = 0;
     }
 }
 
 void ChartBuilder::step8SplitFatherSiblingGroups() {
-    const auto& d = s_.finalDictArray;
+    const auto& d = m_state.finalDictArray;
     // The group sizes are only defined for the one to four records the form can hand over;
     // the summaries are read only when there is one per record.
-    if (d.size() != s_.fatherSibling.size()) return;
-    switch (s_.fatherSibling.size()) {
-    case 1: s_.fatherleft = recordWidth(d[0]); break;
+    if (d.size() != m_state.fatherSibling.size()) return;
+    switch (m_state.fatherSibling.size()) {
+    case 1: m_state.fatherleft = recordWidth(d[0]); break;
     case 2:
-        s_.fatherleft = recordWidth(d[0]);
-        s_.fatherright = recordWidth(d[1]);
+        m_state.fatherleft = recordWidth(d[0]);
+        m_state.fatherright = recordWidth(d[1]);
         break;
     case 3:
-        s_.fatherleft = recordWidth(d[0]) + recordWidth(d[1]);
-        s_.fatherright = recordWidth(d[2]);
+        m_state.fatherleft = recordWidth(d[0]) + recordWidth(d[1]);
+        m_state.fatherright = recordWidth(d[2]);
         break;
     case 4:
-        s_.fatherleft = recordWidth(d[0]) + recordWidth(d[1]);
-        s_.fatherright = recordWidth(d[2]) + recordWidth(d[3]);
+        m_state.fatherleft = recordWidth(d[0]) + recordWidth(d[1]);
+        m_state.fatherright = recordWidth(d[2]) + recordWidth(d[3]);
         break;
     default: break;
     }
 }
 
 void ChartBuilder::step12SplitCousinGroups() {
-    const auto& d = s_.finalDictArray;
+    const auto& d = m_state.finalDictArray;
     switch (d.size()) {
-    case 1: s_.fatherSibLeftChild = d[0].Child; break;
+    case 1: m_state.fatherSibLeftChild = d[0].Child; break;
     case 2:
-        s_.fatherSibLeftChild = d[0].Child;
-        s_.fatherSibRightChild = d[1].Child;
+        m_state.fatherSibLeftChild = d[0].Child;
+        m_state.fatherSibRightChild = d[1].Child;
         break;
     case 3:
-        s_.fatherSibLeftChild = d[0].Child + d[1].Child;
-        s_.fatherSibRightChild = d[2].Child;
+        m_state.fatherSibLeftChild = d[0].Child + d[1].Child;
+        m_state.fatherSibRightChild = d[2].Child;
         break;
     case 4:
-        s_.fatherSibLeftChild = d[0].Child + d[1].Child;
-        s_.fatherSibRightChild = d[2].Child + d[3].Child;
+        m_state.fatherSibLeftChild = d[0].Child + d[1].Child;
+        m_state.fatherSibRightChild = d[2].Child + d[3].Child;
         break;
     default: break;
     }

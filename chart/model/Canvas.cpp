@@ -26,9 +26,9 @@ Rgba plateColor() {
 }
 
 ElementId Canvas::create(Element e) {
-    if (elements_.size() >= kNoElement) throw std::length_error("canvas: too many elements");
-    elements_.push_back(std::move(e));
-    return static_cast<ElementId>(elements_.size() - 1);
+    if (m_elements.size() >= kNoElement) throw std::length_error("canvas: too many elements");
+    m_elements.push_back(std::move(e));
+    return static_cast<ElementId>(m_elements.size() - 1);
 }
 
 ElementId Canvas::createBox(std::int64_t tag, Fill background) {
@@ -63,19 +63,19 @@ ElementId Canvas::createNamePlate(std::string text) {
 }
 
 void Canvas::index(ElementId id) {
-    const Element& e = elements_[id];
-    slots_.push_back(id);
-    ++attached_;
-    if (e.tag != 0) byTag_[e.tag].emplace_back(e.orderKey, id);
+    const Element& e = m_elements[id];
+    m_slots.push_back(id);
+    ++m_attached;
+    if (e.tag != 0) m_byTag[e.tag].emplace_back(e.orderKey, id);
 }
 
 void Canvas::unindex(ElementId id) {
-    const Element& e = elements_[id];
-    slots_[e.orderKey - 1] = kNoElement;
-    --attached_;
+    const Element& e = m_elements[id];
+    m_slots[e.orderKey - 1] = kNoElement;
+    --m_attached;
     if (e.tag != 0) {
-        auto it = byTag_.find(e.tag);
-        if (it != byTag_.end()) {
+        auto it = m_byTag.find(e.tag);
+        if (it != m_byTag.end()) {
             auto& list = it->second;
             for (auto entry = list.begin(); entry != list.end(); ++entry) {
                 if (entry->first == e.orderKey) {
@@ -88,10 +88,10 @@ void Canvas::unindex(ElementId id) {
 }
 
 void Canvas::addSubview(ElementId id) {
-    Element& e = elements_.at(id);
+    Element& e = m_elements.at(id);
     if (e.attached) unindex(id);
     e.attached = true;
-    e.orderKey = slots_.size() + 1;
+    e.orderKey = m_slots.size() + 1;
     index(id);
 }
 
@@ -105,27 +105,27 @@ ElementId Canvas::addLine(const Rect& rect) {
 }
 
 void Canvas::bringSubviewToFront(ElementId id) {
-    if (!elements_.at(id).attached) return;
+    if (!m_elements.at(id).attached) return;
     addSubview(id);
 }
 
 ElementId Canvas::viewWithTag(std::int64_t tag) const {
     if (tag == 0) return kNoElement;
-    auto it = byTag_.find(tag);
-    if (it == byTag_.end() || it->second.empty()) return kNoElement;
+    auto it = m_byTag.find(tag);
+    if (it == m_byTag.end() || it->second.empty()) return kNoElement;
     return it->second.front().second;
 }
 
 void Canvas::setCenter(ElementId id, Point p) {
-    Rect& f = elements_.at(id).frame;
+    Rect& f = m_elements.at(id).frame;
     f.x = p.x - f.width / 2;
     f.y = p.y - f.height / 2;
 }
 
 std::vector<ElementId> Canvas::drawingOrder() const {
     std::vector<ElementId> out;
-    out.reserve(attached_);
-    for (ElementId id : slots_)
+    out.reserve(m_attached);
+    for (ElementId id : m_slots)
         if (id != kNoElement) out.push_back(id);
     return out;
 }

@@ -111,17 +111,17 @@ public:
     // (plates, lines) is not looked up.
     ElementId viewWithTag(std::int64_t tag) const;
 
-    const Element& element(ElementId id) const { return elements_.at(id); }
+    const Element& element(ElementId id) const { return m_elements.at(id); }
     Point center(ElementId id) const { return element(id).frame.center(); }
     const Rect& frameOf(ElementId id) const { return element(id).frame; }
     // Moves the element so that its centre is p; its size stays.
     void setCenter(ElementId id, Point p);
 
     // Every element ever created, attached or not, indexed by ElementId.
-    const std::vector<Element>& elements() const { return elements_; }
+    const std::vector<Element>& elements() const { return m_elements; }
     // Attached elements, bottom first.
     std::vector<ElementId> drawingOrder() const;
-    std::size_t attachedCount() const { return attached_; }
+    std::size_t attachedCount() const { return m_attached; }
 
     // The content view's own geometry (set by the scroll fit) and background.
     Rect frame;
@@ -133,13 +133,13 @@ private:
     void index(ElementId id);
     void unindex(ElementId id);
 
-    std::vector<Element> elements_;
+    std::vector<Element> m_elements;
     // Element at each order key (key k at index k - 1); kNoElement where an element has left.
-    std::vector<ElementId> slots_;
-    std::size_t attached_ = 0;
+    std::vector<ElementId> m_slots;
+    std::size_t m_attached = 0;
     // tag -> attached elements carrying it, by increasing order key (keys only grow, so an
     // append keeps the list sorted); tag 0 is not indexed. Such lists hold one or two entries.
-    std::unordered_map<std::int64_t, std::vector<std::pair<std::uint64_t, ElementId>>> byTag_;
+    std::unordered_map<std::int64_t, std::vector<std::pair<std::uint64_t, ElementId>>> m_byTag;
 };
 
 }  // namespace chart

@@ -5,7 +5,7 @@
 namespace chart {
 
 void ChartBuilder::build() {
-    extremes_ = {};
+    m_extremes = {};
     step2ClassifySlots();
     step3MakeRowBoxes();
     step4SummariseFatherSiblings();

@@ -39,12 +39,12 @@ struct ChartInput {
 
 class ChartBuilder {
 public:
-    ChartBuilder(ChartState& state, ChartScene& scene) : s_(state), scene_(scene) {}
+    ChartBuilder(ChartState& state, ChartScene& scene) : m_state(state), m_scene(scene) {}
 
     // Steps 2 to 20, in order.
     void build();
 
-    const ExtremeBoxes& extremes() const { return extremes_; }
+    const ExtremeBoxes& extremes() const { return m_extremes; }
 
     // --- rows from the family (BuildRows.cpp)
     void step2ClassifySlots();
@@ -79,10 +79,10 @@ public:
     void step20FitScrollView();
 
     // --- helpers shared by the steps (ChartBuilder.cpp)
-    Canvas& canvas() { return scene_.scrollSubview; }
-    const Canvas& canvas() const { return scene_.scrollSubview; }
-    ChartState& state() { return s_; }
-    ChartScene& scene() { return scene_; }
+    Canvas& canvas() { return m_scene.scrollSubview; }
+    const Canvas& canvas() const { return m_scene.scrollSubview; }
+    ChartState& state() { return m_state; }
+    ChartScene& scene() { return m_scene; }
 
     static bool hasEntry(const TagList& list, std::int64_t k) {
         return k >= 0 && static_cast<std::size_t>(k) < list.size();
@@ -105,9 +105,9 @@ public:
     void addButtonAndPlate(ElementId box, std::int64_t buttonTag, Fill buttonFill, const std::string& name);
 
 private:
-    ChartState& s_;
-    ChartScene& scene_;
-    ExtremeBoxes extremes_;
+    ChartState& m_state;
+    ChartScene& m_scene;
+    ExtremeBoxes m_extremes;
 };
 
 // A whole chart: the state and scene a chart screen would hold after its view loaded.

@@ -40,34 +40,34 @@ struct FatherSiblingSummary {
 class TagList {
 public:
     TagList() = default;
-    TagList(std::initializer_list<std::int64_t> tags) : tags_(tags), elements_(tags_.size(), kNoElement) {}
+    TagList(std::initializer_list<std::int64_t> tags) : m_tags(tags), m_elements(m_tags.size(), kNoElement) {}
 
     void append(std::int64_t tag, ElementId element) {
-        tags_.push_back(tag);
-        elements_.push_back(element);
+        m_tags.push_back(tag);
+        m_elements.push_back(element);
     }
     void assign(std::vector<std::int64_t> tags) {
-        tags_ = std::move(tags);
-        elements_.assign(tags_.size(), kNoElement);
+        m_tags = std::move(tags);
+        m_elements.assign(m_tags.size(), kNoElement);
     }
     void clear() {
-        tags_.clear();
-        elements_.clear();
+        m_tags.clear();
+        m_elements.clear();
     }
 
-    std::size_t size() const { return tags_.size(); }
-    bool empty() const { return tags_.empty(); }
-    std::int64_t operator[](std::size_t k) const { return tags_.at(k); }
-    std::int64_t back() const { return tags_.back(); }
+    std::size_t size() const { return m_tags.size(); }
+    bool empty() const { return m_tags.empty(); }
+    std::int64_t operator[](std::size_t k) const { return m_tags.at(k); }
+    std::int64_t back() const { return m_tags.back(); }
     // The element recorded for entry k, or kNoElement when the entry was set from outside.
-    ElementId element(std::size_t k) const { return elements_.at(k); }
-    const std::vector<std::int64_t>& tags() const { return tags_; }
+    ElementId element(std::size_t k) const { return m_elements.at(k); }
+    const std::vector<std::int64_t>& tags() const { return m_tags; }
 
-    friend bool operator==(const TagList& a, const TagList& b) { return a.tags_ == b.tags_; }
+    friend bool operator==(const TagList& a, const TagList& b) { return a.m_tags == b.m_tags; }
 
 private:
-    std::vector<std::int64_t> tags_;
-    std::vector<ElementId> elements_;
+    std::vector<std::int64_t> m_tags;
+    std::vector<ElementId> m_elements;
 };
 
 // A picture as the model knows it: the resource name it was made from ("" for an empty image).

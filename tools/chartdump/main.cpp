@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "tools/chartdump/chartdump.h"
+#include "tools/chartdump/ChartDump.h"
 
 namespace {
 

@@ -46,15 +46,15 @@ public:
             [&] { builder.step19ExtremeBoxes(); },
             [&] { builder.step20FitScrollView(); },
         };
-        for (int step = next_; step <= lastStep; ++step) steps.at(static_cast<std::size_t>(step - 2))();
-        next_ = lastStep + 1;
+        for (int step = m_next; step <= lastStep; ++step) steps.at(static_cast<std::size_t>(step - 2))();
+        m_next = lastStep + 1;
     }
 
     // Elements created from now on are "new" for newElements().
-    void mark() { mark_ = canvas().elements().size(); }
+    void mark() { m_mark = canvas().elements().size(); }
     std::vector<ElementId> newElements(ElementKind kind) const {
         std::vector<ElementId> out;
-        for (std::size_t id = mark_; id < canvas().elements().size(); ++id)
+        for (std::size_t id = m_mark; id < canvas().elements().size(); ++id)
             if (canvas().element(static_cast<ElementId>(id)).kind == kind) out.push_back(static_cast<ElementId>(id));
         return out;
     }
@@ -72,8 +72,8 @@ public:
     ChartBuilder builder{state, scene};
 
 private:
-    int next_ = 2;
-    std::size_t mark_ = 0;
+    int m_next = 2;
+    std::size_t m_mark = 0;
 };
 
 inline std::vector<std::int64_t> tagsOf(const TagList& list) { return list.tags(); }

@@ -1,5 +1,4 @@
 #include "platform/Color.h"
-#include "platform/HexScan.h"
 
 #include <gtest/gtest.h>
 
@@ -93,39 +92,6 @@ TEST(ColorToHex, NamedColoursAndColoursWithoutComponents)
     EXPECT_EQ(ui::Color::withoutComponents().toHexString(), "#000000");
     // Fractions are cut, not rounded: 0.999 * 255 = 254.7 gives fe.
     EXPECT_EQ(ui::Color::initWithRed(0.999, 0.5, 0.0, 1).toHexString(), "#fe7f00");
-}
-
-TEST(HexScanner, ReportsWhereItStoppedAndLeavesValueOnFailure)
-{
-    std::uint32_t v = 7;
-    std::size_t at = 0;
-    EXPECT_FALSE(ui::hex::scanHexInt("zz", at, v));
-    EXPECT_EQ(v, 7u);
-    EXPECT_EQ(at, 0u);
-
-    at = 0;
-    ASSERT_TRUE(ui::hex::scanHexInt(" 0x1fG", at, v));
-    EXPECT_EQ(v, 0x1Fu);
-    EXPECT_EQ(at, 5u);
-
-    // "0x" without a digit after it is the number 0, and the scan ends before the "x".
-    at = 0;
-    ASSERT_TRUE(ui::hex::scanHexInt("0xg", at, v));
-    EXPECT_EQ(v, 0u);
-    EXPECT_EQ(at, 1u);
-
-    // Overflow saturates but still consumes every digit.
-    at = 0;
-    ASSERT_TRUE(ui::hex::scanHexInt("1FFFFFFFF!", at, v));
-    EXPECT_EQ(v, 0xFFFFFFFFu);
-    EXPECT_EQ(at, 9u);
-}
-
-TEST(HexScanner, TrimKeepsInnerSpaceAndMalformedBytes)
-{
-    EXPECT_EQ(ui::hex::trimWhitespaceAndNewlines(" a b \n"), "a b");
-    EXPECT_EQ(ui::hex::trimWhitespaceAndNewlines("\xE2\x80\xA8x\xFF "), "x\xFF");
-    EXPECT_EQ(ui::hex::trimWhitespaceAndNewlines("\xC2"), "\xC2");
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/model/capitalized.h"
-#include "entry/model/family_form.h"
-#include "entry/model/father_sibling_form.h"
-#include "utf8_check.h"
+#include "entry/model/Capitalized.h"
+#include "entry/model/FamilyForm.h"
+#include "entry/model/FatherSiblingForm.h"
+#include "Utf8Check.h"
 
 namespace entry {
 namespace {

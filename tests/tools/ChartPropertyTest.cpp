@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "tools/chartdump/chartdump.h"
+#include "tools/chartdump/ChartDump.h"
 
 namespace {
 

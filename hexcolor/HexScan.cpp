@@ -1,8 +1,8 @@
-#include "platform/HexScan.h"
+#include "hexcolor/HexScan.h"
 
 #include <cstdio>
 
-namespace ui::hex {
+namespace hexcolor {
 namespace {
 
 // Decodes the UTF-8 character at `pos`; returns its code point and stores its length.
@@ -143,4 +143,4 @@ std::string hexStringFromRgb(long red, long green, long blue)
     return buffer;
 }
 
-}  // namespace ui::hex
+}  // namespace hexcolor

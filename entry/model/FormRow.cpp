@@ -1,4 +1,4 @@
-#include "entry/model/form_row.h"
+#include "entry/model/FormRow.h"
 
 namespace entry {
 

@@ -1,9 +1,9 @@
-#include "entry/model/father_sibling_form.h"
+#include "entry/model/FatherSiblingForm.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "entry/model/capitalized.h"
+#include "entry/model/Capitalized.h"
 
 namespace entry {
 namespace {
@@ -34,29 +34,29 @@ const FatherSiblingRecord kNoRecord;
 
 }  // namespace
 
-FatherSiblingForm::FatherSiblingForm() { records_[0] = {"", ""}; }
+FatherSiblingForm::FatherSiblingForm() { m_records[0] = {"", ""}; }
 
 const FatherSiblingRecord& FatherSiblingForm::record(std::int64_t s) const {
   if (s < 0 || s >= kRecords) {
     return kNoRecord;
   }
-  return records_[static_cast<std::size_t>(s)];
+  return m_records[static_cast<std::size_t>(s)];
 }
 
 void FatherSiblingForm::load() {
-  if (FinalFatherSib_.empty()) {
+  if (m_FinalFatherSib.empty()) {
     return;
   }
-  const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(FinalFatherSib_.size()), kRecords);
+  const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(m_FinalFatherSib.size()), kRecords);
   for (std::int64_t k = 0; k < kRecords; ++k) {
     if (k < count) {
-      at(k) = FinalFatherSib_[static_cast<std::size_t>(k)];
+      at(k) = m_FinalFatherSib[static_cast<std::size_t>(k)];
       bringIntoShape(at(k));
     } else {
       at(k).clear();
     }
   }
-  Nofathersib_ = count;
+  m_Nofathersib = count;
 }
 
 std::optional<Alert> FatherSiblingForm::AddSiblingCellWithSender(std::int64_t tag) {
@@ -66,7 +66,7 @@ std::optional<Alert> FatherSiblingForm::AddSiblingCellWithSender(std::int64_t ta
   for (std::int64_t s = 1; s < kRecords; ++s) {
     if (!isOpen(s)) {
       at(s) = {"", ""};
-      ++Nofathersib_;
+      ++m_Nofathersib;
       return std::nullopt;
     }
   }
@@ -83,7 +83,7 @@ void FatherSiblingForm::removeCellWithSender(std::int64_t tag) {
     at(k) = std::move(at(k + 1));
   }
   at(kRecords - 1).clear();
-  --Nofathersib_;
+  --m_Nofathersib;
 }
 
 void FatherSiblingForm::AddMarriedCellWithSender(std::int64_t tag) {
@@ -149,7 +149,7 @@ bool FatherSiblingForm::textFieldDidEndEditing(std::int64_t tag, std::int64_t se
 }
 
 std::optional<Alert> FatherSiblingForm::valid() {
-  for (const FatherSiblingRecord& record : records_) {
+  for (const FatherSiblingRecord& record : m_records) {
     if (record.size() < 2) {
       continue;
     }
@@ -160,7 +160,7 @@ std::optional<Alert> FatherSiblingForm::valid() {
       return ruleAlert("Wife Name is Required");
     }
   }
-  validate_ = true;
+  m_validate = true;
   return std::nullopt;
 }
 
@@ -174,27 +174,27 @@ std::variant<Alert, FatherSiblingList> FatherSiblingForm::didTapDoneBtn() {
       last = s;
     }
   }
-  FinalFatherSib_.assign(records_.begin(), records_.begin() + last + 1);
-  return FinalFatherSib_;
+  m_FinalFatherSib.assign(m_records.begin(), m_records.begin() + last + 1);
+  return m_FinalFatherSib;
 }
 
 FatherSiblingList FatherSiblingForm::didTapCancel() {
-  if (records_[0].empty() || records_[0][0].empty()) {
-    FinalFatherSib_.clear();
+  if (m_records[0].empty() || m_records[0][0].empty()) {
+    m_FinalFatherSib.clear();
   }
-  return FinalFatherSib_;
+  return m_FinalFatherSib;
 }
 
 std::int64_t FatherSiblingForm::numberOfRowsInSection(std::int64_t section) const {
   const std::int64_t s = section >= 1 && section < kRecords ? section : 0;
-  return static_cast<std::int64_t>(records_[static_cast<std::size_t>(s)].size());
+  return static_cast<std::int64_t>(m_records[static_cast<std::size_t>(s)].size());
 }
 
 std::optional<FormRow> FatherSiblingForm::rowAt(std::int64_t s, std::int64_t r) const {
-  if (s < 0 || s >= Nofathersib_ || r < 0 || r >= numberOfRowsInSection(s)) {
+  if (s < 0 || s >= m_Nofathersib || r < 0 || r >= numberOfRowsInSection(s)) {
     return std::nullopt;
   }
-  const FatherSiblingRecord& record = records_[static_cast<std::size_t>(s)];
+  const FatherSiblingRecord& record = m_records[static_cast<std::size_t>(s)];
   FormRow row;
   if (r == 1) {
     row.kind = CellKind::TableMarriedCell;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/chartdump/chartdump.h"
+#include "tools/chartdump/ChartDump.h"
 
 namespace {
 

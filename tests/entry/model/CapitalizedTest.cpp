@@ -1,4 +1,4 @@
-#include "entry/model/capitalized.h"
+#include "entry/model/Capitalized.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "utf8_check.h"
+#include "Utf8Check.h"
 
 namespace entry {
 namespace {

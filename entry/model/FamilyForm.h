@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "entry/model/alert.h"
-#include "entry/model/family_types.h"
-#include "entry/model/form_row.h"
+#include "entry/model/Alert.h"
+#include "entry/model/FamilyTypes.h"
+#include "entry/model/FormRow.h"
 
 namespace entry {
 
@@ -30,11 +30,11 @@ class FamilyForm {
  public:
   FamilyForm();
 
-  const std::vector<std::string>& kinvorraVal() const { return kinvorraVal_; }
-  std::int64_t sibling() const { return sibling_; }
-  std::int64_t child() const { return child_; }
-  bool validaForm() const { return validaForm_; }
-  const FatherSiblingList& finalArraySibling() const { return finalArraySibling_; }
+  const std::vector<std::string>& kinvorraVal() const { return m_kinvorraVal; }
+  std::int64_t sibling() const { return m_sibling; }
+  std::int64_t child() const { return m_child; }
+  bool validaForm() const { return m_validaForm; }
+  const FatherSiblingList& finalArraySibling() const { return m_finalArraySibling; }
 
   // --- Row edits -------------------------------------------------------------------------
   // One more brother/sister slot, inserted directly before the married row.
@@ -82,19 +82,19 @@ class FamilyForm {
   // --- Row layout -------------------------------------------------------------------------
   // The father's-siblings row's text: "ADD Father's Sibling" or "<n> Father's Sibling Added".
   std::string launcherText() const;
-  std::int64_t rowCount() const { return static_cast<std::int64_t>(kinvorraVal_.size()); }
+  std::int64_t rowCount() const { return static_cast<std::int64_t>(m_kinvorraVal.size()); }
   // The configuration of row `row`, or nothing for a row outside the table.
   std::optional<FormRow> rowAt(std::int64_t row) const;
 
  private:
-  std::int64_t marriedRow() const { return sibling_ + 6; }
+  std::int64_t marriedRow() const { return m_sibling + 6; }
   std::int64_t buttonRow() const { return rowCount() - 1; }
 
-  std::int64_t sibling_ = 1;
-  std::int64_t child_ = 0;
-  bool validaForm_ = false;
-  FatherSiblingList finalArraySibling_;
-  std::vector<std::string> kinvorraVal_;
+  std::int64_t m_sibling = 1;
+  std::int64_t m_child = 0;
+  bool m_validaForm = false;
+  FatherSiblingList m_finalArraySibling;
+  std::vector<std::string> m_kinvorraVal;
 };
 
 }  // namespace entry

@@ -1,4 +1,4 @@
-#include "tools/chartdump/chartdump.h"
+#include "tools/chartdump/ChartDump.h"
 
 #include <nlohmann/json.hpp>
 

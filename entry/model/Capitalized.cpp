@@ -1,4 +1,4 @@
-#include "entry/model/capitalized.h"
+#include "entry/model/Capitalized.h"
 
 #include <cstdint>
 #include <limits>

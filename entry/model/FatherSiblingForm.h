@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "entry/model/alert.h"
-#include "entry/model/family_types.h"
-#include "entry/model/form_row.h"
+#include "entry/model/Alert.h"
+#include "entry/model/FamilyTypes.h"
+#include "entry/model/FormRow.h"
 
 namespace entry {
 
@@ -38,19 +38,19 @@ class FatherSiblingForm {
 
   // Record s (0 to 3); an empty record for any other index.
   const FatherSiblingRecord& record(std::int64_t s) const;
-  const FatherSiblingRecord& siblingVal() const { return records_[0]; }
-  const FatherSiblingRecord& siblingVal1() const { return records_[1]; }
-  const FatherSiblingRecord& siblingVal2() const { return records_[2]; }
-  const FatherSiblingRecord& siblingVal3() const { return records_[3]; }
-  std::int64_t Nofathersib() const { return Nofathersib_; }
-  bool validate() const { return validate_; }
+  const FatherSiblingRecord& siblingVal() const { return m_records[0]; }
+  const FatherSiblingRecord& siblingVal1() const { return m_records[1]; }
+  const FatherSiblingRecord& siblingVal2() const { return m_records[2]; }
+  const FatherSiblingRecord& siblingVal3() const { return m_records[3]; }
+  std::int64_t Nofathersib() const { return m_Nofathersib; }
+  bool validate() const { return m_validate; }
   // The section of the last selected row; selecting a row does nothing else.
-  std::int64_t selectedSection() const { return selectedSection_; }
-  void didSelectRowAtIndexPath(std::int64_t section) { selectedSection_ = section; }
+  std::int64_t selectedSection() const { return m_selectedSection; }
+  void didSelectRowAtIndexPath(std::int64_t section) { m_selectedSection = section; }
 
   // The list handed in by the family form, and later the list handed back.
-  const FatherSiblingList& FinalFatherSib() const { return FinalFatherSib_; }
-  void setFinalFatherSib(FatherSiblingList list) { FinalFatherSib_ = std::move(list); }
+  const FatherSiblingList& FinalFatherSib() const { return m_FinalFatherSib; }
+  void setFinalFatherSib(FatherSiblingList list) { m_FinalFatherSib = std::move(list); }
 
   // Loads the handed-in list into the records (each time the form is about to be shown). An
   // empty list leaves the records as they are. Otherwise the first four records are loaded,
@@ -92,21 +92,21 @@ class FatherSiblingForm {
   FatherSiblingList didTapCancel();
 
   // --- Table layout -------------------------------------------------------------------------
-  std::int64_t numberOfSections() const { return Nofathersib_; }
+  std::int64_t numberOfSections() const { return m_Nofathersib; }
   // Record s's entry count for s = 1 to 3, record 0's for any other section.
   std::int64_t numberOfRowsInSection(std::int64_t section) const;
   // The configuration of row `row` of section `section`, or nothing outside the table.
   std::optional<FormRow> rowAt(std::int64_t section, std::int64_t row) const;
 
  private:
-  FatherSiblingRecord& at(std::int64_t s) { return records_[static_cast<std::size_t>(s)]; }
-  bool isOpen(std::int64_t s) const { return !records_[static_cast<std::size_t>(s)].empty(); }
+  FatherSiblingRecord& at(std::int64_t s) { return m_records[static_cast<std::size_t>(s)]; }
+  bool isOpen(std::int64_t s) const { return !m_records[static_cast<std::size_t>(s)].empty(); }
 
-  std::array<FatherSiblingRecord, kRecords> records_;
-  std::int64_t Nofathersib_ = 1;
-  FatherSiblingList FinalFatherSib_;
-  bool validate_ = false;
-  std::int64_t selectedSection_ = 0;
+  std::array<FatherSiblingRecord, kRecords> m_records;
+  std::int64_t m_Nofathersib = 1;
+  FatherSiblingList m_FinalFatherSib;
+  bool m_validate = false;
+  std::int64_t m_selectedSection = 0;
 };
 
 }  // namespace entry

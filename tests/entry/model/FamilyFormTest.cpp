@@ -1,4 +1,4 @@
-#include "entry/model/family_form.h"
+#include "entry/model/FamilyForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "entry/model/family_form.h"
+#include "entry/model/FamilyForm.h"
 
 #include <iterator>
 #include <utility>
 
-#include "entry/model/capitalized.h"
+#include "entry/model/Capitalized.h"
 
 namespace entry {
 namespace {
@@ -36,46 +36,46 @@ std::string placeholderFor(std::int64_t row, std::int64_t sibling) {
 
 }  // namespace
 
-FamilyForm::FamilyForm() : kinvorraVal_(9) {}
+FamilyForm::FamilyForm() : m_kinvorraVal(9) {}
 
 void FamilyForm::addSiblingCell() {
-  kinvorraVal_.insert(kinvorraVal_.begin() + marriedRow(), std::string());
-  ++sibling_;
+  m_kinvorraVal.insert(m_kinvorraVal.begin() + marriedRow(), std::string());
+  ++m_sibling;
 }
 
 void FamilyForm::addChildCell() {
-  if (child_ < 1) {
+  if (m_child < 1) {
     return;
   }
   // The new entry is the button row's; the former button row's empty slot is the new child's.
-  kinvorraVal_.emplace_back();
-  ++child_;
+  m_kinvorraVal.emplace_back();
+  ++m_child;
 }
 
 void FamilyForm::AddMarriedCellWithSender(std::int64_t /*senderTag*/) {
-  if (child_ == 0) {
-    child_ = 1;
+  if (m_child == 0) {
+    m_child = 1;
     // Spouse and first child, both before the button row's slot.
-    kinvorraVal_.insert(kinvorraVal_.end() - 1, 2, std::string());
+    m_kinvorraVal.insert(m_kinvorraVal.end() - 1, 2, std::string());
     return;
   }
-  const auto spouse = kinvorraVal_.begin() + (sibling_ + 7);
-  kinvorraVal_.erase(spouse, spouse + 1 + child_);
-  child_ = 0;
+  const auto spouse = m_kinvorraVal.begin() + (m_sibling + 7);
+  m_kinvorraVal.erase(spouse, spouse + 1 + m_child);
+  m_child = 0;
 }
 
 void FamilyForm::removeCellWithSender(std::int64_t senderTag) {
-  const bool extraSibling = senderTag >= 7 && senderTag <= sibling_ + 5;
-  const bool extraChild = child_ >= 2 && senderTag >= sibling_ + 9 && senderTag <= sibling_ + 7 + child_;
+  const bool extraSibling = senderTag >= 7 && senderTag <= m_sibling + 5;
+  const bool extraChild = m_child >= 2 && senderTag >= m_sibling + 9 && senderTag <= m_sibling + 7 + m_child;
   if (!extraSibling && !extraChild) {
     return;
   }
   if (senderTag > marriedRow()) {
-    --child_;
+    --m_child;
   } else {
-    --sibling_;
+    --m_sibling;
   }
-  kinvorraVal_.erase(kinvorraVal_.begin() + senderTag);
+  m_kinvorraVal.erase(m_kinvorraVal.begin() + senderTag);
 }
 
 bool FamilyForm::isTextSlot(std::int64_t tag) const {
@@ -84,24 +84,24 @@ bool FamilyForm::isTextSlot(std::int64_t tag) const {
 
 bool FamilyForm::shouldChangeCharactersInRange(std::int64_t tag, std::string_view newText) {
   if (isTextSlot(tag)) {
-    kinvorraVal_[static_cast<std::size_t>(tag)] = validUtf8(newText);
+    m_kinvorraVal[static_cast<std::size_t>(tag)] = validUtf8(newText);
   }
   return true;
 }
 
 std::optional<std::string> FamilyForm::textFieldDidEndEditing(std::int64_t tag, std::string_view fieldText) {
-  if (!isTextSlot(tag) || kinvorraVal_[static_cast<std::size_t>(tag)].empty()) {
+  if (!isTextSlot(tag) || m_kinvorraVal[static_cast<std::size_t>(tag)].empty()) {
     return std::nullopt;
   }
   std::string text = capitalized(fieldText);
-  kinvorraVal_[static_cast<std::size_t>(tag)] = text;
+  m_kinvorraVal[static_cast<std::size_t>(tag)] = text;
   return text;
 }
 
 std::optional<Alert> FamilyForm::validation() {
   // Each run starts afresh, so an earlier pass never carries over to this tap.
-  validaForm_ = false;
-  const auto& slots = kinvorraVal_;
+  m_validaForm = false;
+  const auto& slots = m_kinvorraVal;
   if (slots[0].empty()) {
     return formAlert("Name is Required");
   }
@@ -111,10 +111,10 @@ std::optional<Alert> FamilyForm::validation() {
   if (slots[1].empty() && !slots[5].empty()) {
     return formAlert("Father is required,if Grand Mother is filled");
   }
-  if (child_ >= 1 && slots[static_cast<std::size_t>(sibling_ + 7)].empty()) {
+  if (m_child >= 1 && slots[static_cast<std::size_t>(m_sibling + 7)].empty()) {
     return formAlert("wife Name is required,if Married");
   }
-  validaForm_ = true;
+  m_validaForm = true;
   return std::nullopt;
 }
 
@@ -126,22 +126,22 @@ std::variant<Alert, ChartHandOver> FamilyForm::FormValidation() {
 }
 
 ChartHandOver FamilyForm::handOver() const {
-  return ChartHandOver{kinvorraVal_, finalArraySibling_, sibling_, child_};
+  return ChartHandOver{m_kinvorraVal, m_finalArraySibling, m_sibling, m_child};
 }
 
 std::variant<Alert, FatherSiblingList> FamilyForm::fathersibling(std::int64_t /*senderTag*/) const {
-  if (kinvorraVal_[1].empty()) {
+  if (m_kinvorraVal[1].empty()) {
     return formAlert("Father Name is Required");
   }
-  return finalArraySibling_;
+  return m_finalArraySibling;
 }
 
-void FamilyForm::finishpassingWithArray(FatherSiblingList list) { finalArraySibling_ = std::move(list); }
+void FamilyForm::finishpassingWithArray(FatherSiblingList list) { m_finalArraySibling = std::move(list); }
 
 std::string FamilyForm::launcherText() const {
-  const std::size_t n = finalArraySibling_.size();
+  const std::size_t n = m_finalArraySibling.size();
   // A record without entries counts as one without a name.
-  const bool onlyUnnamed = n == 1 && (finalArraySibling_[0].empty() || finalArraySibling_[0][0].empty());
+  const bool onlyUnnamed = n == 1 && (m_finalArraySibling[0].empty() || m_finalArraySibling[0][0].empty());
   if (n == 0 || onlyUnnamed) {
     return "ADD Father's Sibling";
   }
@@ -155,7 +155,7 @@ std::optional<FormRow> FamilyForm::rowAt(std::int64_t r) const {
   FormRow row;
   if (r == marriedRow()) {
     row.kind = CellKind::TableMarriedCell;
-    row.toggleImage = child_ >= 1 ? "check1" : "uncheck1";
+    row.toggleImage = m_child >= 1 ? "check1" : "uncheck1";
     row.action = ButtonAction::AddMarriedCellWithSender;
     row.selectionStyleNone = true;
     return row;
@@ -170,7 +170,7 @@ std::optional<FormRow> FamilyForm::rowAt(std::int64_t r) const {
   row.hasField = true;
   row.fieldTag = r;
   row.takesTyping = true;
-  row.text = kinvorraVal_[static_cast<std::size_t>(r)];
+  row.text = m_kinvorraVal[static_cast<std::size_t>(r)];
 
   if (r == 2) {
     row.text = launcherText();
@@ -180,17 +180,17 @@ std::optional<FormRow> FamilyForm::rowAt(std::int64_t r) const {
     return row;
   }
 
-  row.placeholder = placeholderFor(r, sibling_);
+  row.placeholder = placeholderFor(r, m_sibling);
   row.placeholderBlue = r == 0;
-  const bool extraSibling = r >= 7 && r <= sibling_ + 5;
-  const bool extraChild = child_ >= 2 && r >= sibling_ + 9;
+  const bool extraSibling = r >= 7 && r <= m_sibling + 5;
+  const bool extraChild = m_child >= 2 && r >= m_sibling + 9;
   if (extraSibling || extraChild) {
     row.kind = CellKind::RemovableTableCell;
     row.buttonTag = r;
     row.action = ButtonAction::removeCellWithSender;
   } else if (r == 6) {
     row.action = ButtonAction::addSiblingCell;
-  } else if (child_ >= 1 && r == sibling_ + 8) {
+  } else if (m_child >= 1 && r == m_sibling + 8) {
     row.action = ButtonAction::addChildCell;
   } else {
     row.buttonHidden = true;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui::hex {
+namespace hexcolor {
 
 // Removes white space and line breaks from both ends of UTF-8 text: ASCII blanks, tabs and
 // line ends plus the Unicode space separators, NEL, the line and paragraph separators.
@@ -40,4 +40,4 @@ Rgb rgbFromHexString(std::string_view text);
 // "#" followed by the 24-bit value in lower-case hexadecimal, at least six digits.
 std::string hexStringFromRgb(long red, long green, long blue);
 
-}  // namespace ui::hex
+}  // namespace hexcolor

@@ -1,4 +1,4 @@
-#include "entry/model/father_sibling_form.h"
+#include "entry/model/FatherSiblingForm.h"
 
 #include <gtest/gtest.h>
 
