@@ -4,5 +4,6 @@
 int main(int argc, char** argv)
 {
     initApplicationResources();
-    return ui::ApplicationMain(argc, argv, [] { return std::make_unique<AppDelegate>(); }, makeMainStoryboard);
+    return ui::ApplicationMain(
+        argc, argv, [] { return std::make_unique<AppDelegate>(); }, makeMainStoryboard);
 }

@@ -38,8 +38,9 @@ void BM_BuildChart(benchmark::State& state)
         benchmark::DoNotOptimize(model);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["time_per_person"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_person"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

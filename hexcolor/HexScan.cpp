@@ -47,9 +47,20 @@ char32_t decodeAt(std::string_view text, std::size_t pos, std::size_t& length)
 bool isWhitespaceOrNewline(char32_t c)
 {
     switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -98,8 +109,8 @@ bool scanHexInt(std::string_view text, std::size_t& location, std::uint32_t& val
 {
     if (location > text.size()) return false;
     std::size_t pos = location + whitespaceRun(text, location);
-    if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')
-        && pos + 2 < text.size() && hexDigitValue(text[pos + 2]) >= 0) {
+    if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X') &&
+        pos + 2 < text.size() && hexDigitValue(text[pos + 2]) >= 0) {
         pos += 2;
     }
     std::uint64_t result = 0;
@@ -136,8 +147,8 @@ Rgb rgbFromHexString(std::string_view text)
 
 std::string hexStringFromRgb(long red, long green, long blue)
 {
-    const unsigned long combined = (static_cast<unsigned long>(red) << 16)
-        | (static_cast<unsigned long>(green) << 8) | static_cast<unsigned long>(blue);
+    const unsigned long combined = (static_cast<unsigned long>(red) << 16) |
+        (static_cast<unsigned long>(green) << 8) | static_cast<unsigned long>(blue);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "#%06lx", combined);
     return buffer;

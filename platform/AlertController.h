@@ -11,8 +11,15 @@ class QPushButton;
 
 namespace ui {
 
-enum class AlertActionStyle : int { Default = 0, Cancel = 1, Destructive = 2 };
-enum class AlertControllerStyle : int { ActionSheet = 0, Alert = 1 };
+enum class AlertActionStyle : int {
+    Default = 0,
+    Cancel = 1,
+    Destructive = 2
+};
+enum class AlertControllerStyle : int {
+    ActionSheet = 0,
+    Alert = 1
+};
 
 class AlertAction {
 public:

@@ -181,8 +181,10 @@ void Application::setState(State next)
         m_delegate->applicationDidBecomeActive(this);
         break;
     case State::Inactive:
-        if (previous == State::Active) m_delegate->applicationWillResignActive(this);
-        else if (previous == State::Background) m_delegate->applicationWillEnterForeground(this);
+        if (previous == State::Active)
+            m_delegate->applicationWillResignActive(this);
+        else if (previous == State::Background)
+            m_delegate->applicationWillEnterForeground(this);
         break;
     case State::Background:
         if (previous == State::Active) m_delegate->applicationWillResignActive(this);
@@ -205,9 +207,12 @@ bool displayAvailable(std::string* reason)
     const bool x11 = !env("DISPLAY").empty();
     const bool wayland = !env("WAYLAND_DISPLAY").empty();
     bool ok = true;
-    if (platform.empty()) ok = x11 || wayland;
-    else if (platform.substr(0, 3) == "xcb") ok = x11;
-    else if (platform.substr(0, 7) == "wayland") ok = wayland;
+    if (platform.empty())
+        ok = x11 || wayland;
+    else if (platform.substr(0, 3) == "xcb")
+        ok = x11;
+    else if (platform.substr(0, 7) == "wayland")
+        ok = wayland;
     if (!ok && reason) {
         *reason = "DavevuveZezo needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, "
                   "or QT_QPA_PLATFORM=offscreen); none was found.";
@@ -232,8 +237,9 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
 {
     if (type == QtFatalMsg) {
         // Qt ends the process after a fatal message; no display could be opened.
-        std::fprintf(stderr, "DavevuveZezo needs a graphical display, but the one named by DISPLAY "
-                             "or WAYLAND_DISPLAY could not be opened.\n");
+        std::fprintf(stderr,
+                     "DavevuveZezo needs a graphical display, but the one named by DISPLAY "
+                     "or WAYLAND_DISPLAY could not be opened.\n");
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -249,7 +255,8 @@ void replayHeldMessages(QtMessageHandler handler)
         held.swap(g_held);
     }
     for (const HeldMessage& m : held) {
-        handler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.empty() ? nullptr : m.category.c_str()),
+        handler(m.type,
+                QMessageLogContext(nullptr, 0, nullptr, m.category.empty() ? nullptr : m.category.c_str()),
                 m.text);
     }
 }
@@ -270,8 +277,7 @@ int ApplicationMain(int argc, char** argv,
     qInstallMessageHandler(previous);
     replayHeldMessages(previous);
     Application& application = Application::sharedApplication();
-    application.launch(makeDelegate ? makeDelegate() : nullptr,
-                       makeStoryboard ? makeStoryboard() : nullptr);
+    application.launch(makeDelegate ? makeDelegate() : nullptr, makeStoryboard ? makeStoryboard() : nullptr);
     const int code = QApplication::exec();
     application.shutdown();
     return code;

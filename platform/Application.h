@@ -88,7 +88,12 @@ public:
     void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
 
-    enum class State { NotRunning, Inactive, Active, Background };
+    enum class State {
+        NotRunning,
+        Inactive,
+        Active,
+        Background
+    };
     State state() const { return m_state; }
 
     // Starts the application inside an existing QApplication: makes the window, puts the

@@ -34,9 +34,9 @@ void Button::remove(const QObject* target, const Key& action, bool matchAction, 
         if (matchAction && e.action != action) continue;
         e.events &= ~events;
     }
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const Entry& e) { return e.events == 0; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.events == 0; }),
+        m_entries.end());
 }
 
 std::size_t Button::actionCount(std::uint64_t events) const
@@ -164,8 +164,10 @@ void Button::paintEvent(QPaintEvent*)
         case ContentMode::ScaleToFillKeepingRatio: {
             const double sx = static_cast<double>(r.width()) / is.width();
             const double sy = static_cast<double>(r.height()) / is.height();
-            const double k = m_contentMode == ContentMode::ScaleToFitKeepingRatio ? std::min(sx, sy) : std::max(sx, sy);
-            target = QRect(0, 0, static_cast<int>(is.width() * k + 0.5), static_cast<int>(is.height() * k + 0.5));
+            const double k =
+                m_contentMode == ContentMode::ScaleToFitKeepingRatio ? std::min(sx, sy) : std::max(sx, sy);
+            target =
+                QRect(0, 0, static_cast<int>(is.width() * k + 0.5), static_cast<int>(is.height() * k + 0.5));
             target.moveCenter(r.center());
             break;
         }

@@ -35,7 +35,12 @@ enum ControlState : std::uint64_t {
 
 // How a button's picture fills it: stretched, fitted inside keeping its proportions,
 // filling it keeping its proportions (cut at the edges), or centred at its own size.
-enum class ContentMode : int { ScaleToFill = 0, ScaleToFitKeepingRatio = 1, ScaleToFillKeepingRatio = 2, Center = 4 };
+enum class ContentMode : int {
+    ScaleToFill = 0,
+    ScaleToFitKeepingRatio = 1,
+    ScaleToFillKeepingRatio = 2,
+    Center = 4
+};
 
 // A button that sends actions to targets per control event. Adding a target keeps the ones
 // added before (the same target and action added again only widens its events); removing
@@ -46,17 +51,23 @@ class Button : public QAbstractButton {
 public:
     explicit Button(QWidget* parent = nullptr);
 
-    static Button* buttonWithType(int type = 0) { (void)type; return new Button; }
+    static Button* buttonWithType(int type = 0)
+    {
+        (void)type;
+        return new Button;
+    }
 
     template <class T>
     void addTarget(T* target, void (T::*action)(QObject* sender), std::uint64_t events)
     {
-        add(target, key(action), [target, action](QObject* s) { (target->*action)(s); }, events);
+        add(
+            target, key(action), [target, action](QObject* s) { (target->*action)(s); }, events);
     }
     template <class T>
     void addTarget(T* target, void (T::*action)(), std::uint64_t events)
     {
-        add(target, key(action), [target, action](QObject*) { (target->*action)(); }, events);
+        add(
+            target, key(action), [target, action](QObject*) { (target->*action)(); }, events);
     }
     template <class T>
     void removeTarget(T* target, void (T::*action)(QObject*), std::uint64_t events)

@@ -45,7 +45,7 @@ std::string Color::toHexString() const
     (void)getRed(&r, &g, &b, &a);
     // The products are cut toward zero, not rounded.
     return hexcolor::hexStringFromRgb(static_cast<long>(r * 255), static_cast<long>(g * 255),
-                                 static_cast<long>(b * 255));
+                                      static_cast<long>(b * 255));
 }
 
 QColor Color::toQColor() const

@@ -25,8 +25,7 @@ public:
 
     // Throws std::out_of_range for an identifier with no scene: that is a mistake in the
     // program, not a condition to carry on from.
-    std::unique_ptr<ViewController> instantiateViewControllerWithIdentifier(
-        const std::string& identifier);
+    std::unique_ptr<ViewController> instantiateViewControllerWithIdentifier(const std::string& identifier);
     std::unique_ptr<ViewController> instantiateInitialViewController();
 
     template <class T>

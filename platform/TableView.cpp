@@ -41,7 +41,8 @@ void TableViewCell::setSelected(bool selected, bool /*animated*/)
     m_selected = selected;
     QPalette p = palette();
     const bool highlight = selected && m_selectionStyle != TableViewCellSelectionStyle::None;
-    p.setColor(QPalette::Window, highlight ? QColor(217, 217, 217) : QApplication::palette().color(QPalette::Base));
+    p.setColor(QPalette::Window,
+               highlight ? QColor(217, 217, 217) : QApplication::palette().color(QPalette::Base));
     setPalette(p);
 }
 
@@ -192,7 +193,8 @@ void TableView::reloadData()
     m_selected.reset();
 
     if (m_dataSource) {
-        const std::int64_t sections = std::max<std::int64_t>(0, m_dataSource->numberOfSectionsInTableView(this));
+        const std::int64_t sections =
+            std::max<std::int64_t>(0, m_dataSource->numberOfSectionsInTableView(this));
         for (std::int64_t s = 0; s < sections; ++s) {
             m_rows.emplace_back();
             const std::int64_t rows = std::max<std::int64_t>(0, m_dataSource->numberOfRowsInSection(this, s));

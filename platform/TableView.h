@@ -26,7 +26,12 @@ struct IndexPath {
     auto operator<=>(const IndexPath&) const = default;
 };
 
-enum class TableViewCellSelectionStyle : int { None = 0, Blue = 1, Gray = 2, Default = 3 };
+enum class TableViewCellSelectionStyle : int {
+    None = 0,
+    Blue = 1,
+    Gray = 2,
+    Default = 3
+};
 
 // One row of a table. A subclass lays out its controls from a form; a plain cell shows its
 // text label.

@@ -33,8 +33,8 @@ void TextField::onTextEdited(const QString& now)
     const qsizetype maxPrefix = std::min(before.size(), now.size());
     while (prefix < maxPrefix && before[prefix] == now[prefix]) ++prefix;
     qsizetype suffix = 0;
-    while (suffix < before.size() - prefix && suffix < now.size() - prefix
-           && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+    while (suffix < before.size() - prefix && suffix < now.size() - prefix &&
+           before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
         ++suffix;
     }
     const Range range{prefix, before.size() - prefix - suffix};
@@ -106,7 +106,11 @@ void TextField::focusInEvent(QFocusEvent* event)
         // Qt hands the keyboard to the first field when a window becomes active; no field
         // is being edited until it is touched, so give it back right after.
         QMetaObject::invokeMethod(
-            this, [this] { if (hasFocus() && !m_editing) clearFocus(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (hasFocus() && !m_editing) clearFocus();
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_editing = true;

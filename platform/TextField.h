@@ -3,8 +3,8 @@
 
 #include <QLineEdit>
 
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 
 #include <cstdint>
 

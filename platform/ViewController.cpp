@@ -20,7 +20,10 @@ namespace {
 class PresentationFrame : public QObject {
 public:
     PresentationFrame(QWidget* host, QWidget* view, QSizeF popoverSize)
-        : QObject(view), m_host(host), m_view(view), m_popover(popoverSize)
+        : QObject(view),
+          m_host(host),
+          m_view(view),
+          m_popover(popoverSize)
     {
         host->installEventFilter(this);
         place();
@@ -213,8 +216,8 @@ ViewController* ViewController::presentedViewController() const
     return host->m_presented.data();
 }
 
-void ViewController::presentViewController(std::unique_ptr<ViewController> controller,
-                                           bool animated, std::function<void()> completion)
+void ViewController::presentViewController(std::unique_ptr<ViewController> controller, bool animated,
+                                           std::function<void()> completion)
 {
     if (!controller) return;
     ViewController* host = presentationHost();
@@ -397,8 +400,7 @@ void NavigationController::navigationItemChanged(ViewController* owner)
     if (m_bar && owner == topViewController()) m_bar->showItems(&owner->navigationItem());
 }
 
-void NavigationController::pushViewController(std::unique_ptr<ViewController> controller,
-                                              bool animated)
+void NavigationController::pushViewController(std::unique_ptr<ViewController> controller, bool animated)
 {
     if (!controller) return;
     ViewController* incoming = controller.release();

@@ -107,7 +107,12 @@ public:
     // Whether the screen is on screen (between viewDidAppear and viewWillDisappear).
     bool isAppeared() const { return m_appeared; }
 
-    enum class Appearance { WillAppear, DidAppear, WillDisappear, DidDisappear };
+    enum class Appearance {
+        WillAppear,
+        DidAppear,
+        WillDisappear,
+        DidDisappear
+    };
     // Runs one appearance callback here and in the children that are on screen with it.
     void sendAppearance(Appearance phase, bool animated);
 

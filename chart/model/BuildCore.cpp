@@ -5,7 +5,8 @@
 
 namespace chart {
 
-void ChartBuilder::step5PlaceUserRow() {
+void ChartBuilder::step5PlaceUserRow()
+{
     const TagList& row = m_state.davevuveZezoLevel3;
     m_state.child = static_cast<std::int64_t>(m_state.davevuveZezoLevel4.size());
     // The form never hands over a family without the user; without a row there is no anchor.
@@ -29,7 +30,8 @@ void ChartBuilder::step5PlaceUserRow() {
     }
 }
 
-void ChartBuilder::step6PlaceParents() {
+void ChartBuilder::step6PlaceParents()
+{
     const TagList& row = m_state.davevuveZezoLevel3;
     if (row.empty() || (m_state.level2 != 1 && m_state.level2 != 2)) return;
     const ElementId U = boxAt(row, static_cast<std::int64_t>(row.size()) / 2);
@@ -67,7 +69,8 @@ void ChartBuilder::step6PlaceParents() {
     }
 }
 
-void ChartBuilder::step7PlaceGrandparents() {
+void ChartBuilder::step7PlaceGrandparents()
+{
     // Grandparents hang on the first parent; the form refuses them without the father, and
     // without any parent box there is nothing to hang them on, so they keep their first place.
     if ((m_state.level1 != 1 && m_state.level1 != 2) || m_state.davevuveZezoLevel2.empty()) return;

@@ -11,7 +11,10 @@ namespace chart {
 
 namespace {
 
-std::int64_t recordWidth(const FatherSiblingSummary& d) { return d.Married == 1 ? 2 : 1; }
+std::int64_t recordWidth(const FatherSiblingSummary& d)
+{
+    return d.Married == 1 ? 2 : 1;
+}
 
 // The records of one group, as indexes into the father's-sibling summaries.
 struct Group {
@@ -19,71 +22,92 @@ struct Group {
     std::optional<std::size_t> second;
 };
 
-Group leftGroup(std::size_t n) {
+Group leftGroup(std::size_t n)
+{
     if (n == 0) return {};
     if (n <= 2) return {0, std::nullopt};
     return {0, 1};
 }
 
-Group rightGroup(std::size_t n) {
+Group rightGroup(std::size_t n)
+{
     if (n == 2) return {1, std::nullopt};
     if (n == 3) return {2, std::nullopt};
     if (n == 4) return {2, 3};
     return {};
 }
 
-std::int64_t childrenOf(const ChartState& s, std::optional<std::size_t> record) {
+std::int64_t childrenOf(const ChartState& s, std::optional<std::size_t> record)
+{
     if (!record || *record >= s.finalDictArray.size()) return 0;
     return s.finalDictArray[*record].Child;
 }
 
 // Where cousin i of the left group's first record stands, from R (the first parent for
 // i = 0, else the cousin before). Counts outside the table leave the box where it was made.
-std::optional<Point> leftFirstRecordCentre(std::int64_t c1, std::int64_t i, Point r) {
+std::optional<Point> leftFirstRecordCentre(std::int64_t c1, std::int64_t i, Point r)
+{
     switch (c1) {
-        case 1: return Point{r.x - 300, r.y + 200};
-        case 2: return i == 0 ? Point{r.x - 200, r.y + 200} : Point{r.x - 200, r.y};
-        case 3: return i == 0 ? Point{r.x + 30, r.y + 200} : Point{r.x - 180, r.y};
-        case 4: return i == 0 ? Point{r.x + 30, r.y + 200} : Point{r.x - 120, r.y};
-        default: return std::nullopt;
+    case 1:
+        return Point{r.x - 300, r.y + 200};
+    case 2:
+        return i == 0 ? Point{r.x - 200, r.y + 200} : Point{r.x - 200, r.y};
+    case 3:
+        return i == 0 ? Point{r.x + 30, r.y + 200} : Point{r.x - 180, r.y};
+    case 4:
+        return i == 0 ? Point{r.x + 30, r.y + 200} : Point{r.x - 120, r.y};
+    default:
+        return std::nullopt;
     }
 }
 
 // The right group is not a mirror of the left: three or four cousins start near the mother
 // (or right of a lone parent) and step rightwards by a width that depends on the parents.
-std::optional<Point> rightFirstRecordCentre(std::int64_t c1, std::int64_t i, Point r, bool twoParents) {
+std::optional<Point> rightFirstRecordCentre(std::int64_t c1, std::int64_t i, Point r, bool twoParents)
+{
     switch (c1) {
-        case 1: return Point{r.x + 300, r.y + 200};
-        case 2: return i == 0 ? Point{r.x + 200, r.y + 200} : Point{r.x + 200, r.y};
-        case 3:
-        case 4:
-            if (i == 0) return twoParents ? Point{r.x - 20, r.y + 200} : Point{r.x + 160, r.y + 200};
-            return twoParents ? Point{r.x + 160, r.y} : Point{r.x + 110, r.y};
-        default: return std::nullopt;
+    case 1:
+        return Point{r.x + 300, r.y + 200};
+    case 2:
+        return i == 0 ? Point{r.x + 200, r.y + 200} : Point{r.x + 200, r.y};
+    case 3:
+    case 4:
+        if (i == 0) return twoParents ? Point{r.x - 20, r.y + 200} : Point{r.x + 160, r.y + 200};
+        return twoParents ? Point{r.x + 160, r.y} : Point{r.x + 110, r.y};
+    default:
+        return std::nullopt;
     }
 }
 
 // Cousins of a group's second record: the first hangs under the record's sibling box P,
 // the later ones follow the cousin before (R) by `step` points (negative: leftwards).
 std::optional<Point> secondRecordCentre(std::int64_t c2, bool firstOfRecord, std::optional<Point> p,
-                                        std::optional<Point> r, double firstOffsetFor1, double firstOffsetFor3,
-                                        double stepFor2, double stepFor3) {
+                                        std::optional<Point> r, double firstOffsetFor1,
+                                        double firstOffsetFor3, double stepFor2, double stepFor3)
+{
     if (firstOfRecord) {
         if (!p) return std::nullopt;
         switch (c2) {
-            case 1: return Point{p->x + firstOffsetFor1, p->y + 200};
-            case 2: return Point{p->x, p->y + 200};
-            case 3:
-            case 4: return Point{p->x + firstOffsetFor3, p->y + 200};
-            default: return std::nullopt;
+        case 1:
+            return Point{p->x + firstOffsetFor1, p->y + 200};
+        case 2:
+            return Point{p->x, p->y + 200};
+        case 3:
+        case 4:
+            return Point{p->x + firstOffsetFor3, p->y + 200};
+        default:
+            return std::nullopt;
         }
     }
     if (!r) return std::nullopt;
     switch (c2) {
-        case 2: return Point{r->x + stepFor2, r->y};
-        case 3:
-        case 4: return Point{r->x + stepFor3, r->y};
-        default: return std::nullopt;
+    case 2:
+        return Point{r->x + stepFor2, r->y};
+    case 3:
+    case 4:
+        return Point{r->x + stepFor3, r->y};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -92,12 +116,13 @@ struct GroupPlan {
     const std::vector<std::string> ChartState::*names;
     std::int64_t ChartState::*count;
     Group records;
-    std::int64_t boxTagOffset;     // 500 or 600, added to the user's record's box tag
-    std::int64_t buttonTagBase;    // 2000 or 3000
+    std::int64_t boxTagOffset;  // 500 or 600, added to the user's record's box tag
+    std::int64_t buttonTagBase;  // 2000 or 3000
     bool left;
 };
 
-void placeGroup(ChartBuilder& b, const GroupPlan& plan) {
+void placeGroup(ChartBuilder& b, const GroupPlan& plan)
+{
     ChartState& s = b.state();
     Canvas& canvas = b.canvas();
     const TagList& parents = s.davevuveZezoLevel2;
@@ -122,9 +147,11 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan) {
 
         // Position.
         if (i < c1) {
-            const ElementId reference = i == 0 ? anchor : b.boxAt(list, static_cast<std::int64_t>(list.size()) - 2);
+            const ElementId reference =
+                i == 0 ? anchor : b.boxAt(list, static_cast<std::int64_t>(list.size()) - 2);
             const Point r = b.center(reference);
-            const auto at = plan.left ? leftFirstRecordCentre(c1, i, r) : rightFirstRecordCentre(c1, i, r, twoParents);
+            const auto at =
+                plan.left ? leftFirstRecordCentre(c1, i, r) : rightFirstRecordCentre(c1, i, r, twoParents);
             if (at) b.setCenter(box, *at);
         } else if (plan.left) {
             b.setSibling2ChildWithKinvorraView(box, i);
@@ -160,30 +187,38 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan) {
 
 // The centre of the box of the group's cousin placed before the current one (the last but
 // one entry of the group's list), if there is one.
-std::optional<Point> previousCousin(const ChartBuilder& b, const TagList& list) {
+std::optional<Point> previousCousin(const ChartBuilder& b, const TagList& list)
+{
     const auto k = static_cast<std::int64_t>(list.size()) - 2;
     if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
     return b.center(b.boxAt(list, k));
 }
 
-std::optional<Point> boxCentreAt(const ChartBuilder& b, const TagList& list, std::int64_t k) {
+std::optional<Point> boxCentreAt(const ChartBuilder& b, const TagList& list, std::int64_t k)
+{
     if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
     return b.center(b.boxAt(list, k));
 }
 
 }  // namespace
 
-void ChartBuilder::step13LeftCousins() {
-    placeGroup(*this, {&ChartState::davevuveZezoLevel3left, &ChartState::Fatherleftchild,
-                       &ChartState::fatherSibLeftChild, leftGroup(m_state.finalDictArray.size()), 500, 2000, true});
+void ChartBuilder::step13LeftCousins()
+{
+    placeGroup(*this,
+               {&ChartState::davevuveZezoLevel3left, &ChartState::Fatherleftchild,
+                &ChartState::fatherSibLeftChild, leftGroup(m_state.finalDictArray.size()), 500, 2000, true});
 }
 
-void ChartBuilder::step14RightCousins() {
-    placeGroup(*this, {&ChartState::davevuveZezoLevel3right, &ChartState::FatherRightChild,
-                       &ChartState::fatherSibRightChild, rightGroup(m_state.finalDictArray.size()), 600, 3000, false});
+void ChartBuilder::step14RightCousins()
+{
+    placeGroup(*this,
+               {&ChartState::davevuveZezoLevel3right, &ChartState::FatherRightChild,
+                &ChartState::fatherSibRightChild, rightGroup(m_state.finalDictArray.size()), 600, 3000,
+                false});
 }
 
-void ChartBuilder::setSibling2ChildWithKinvorraView(ElementId view, std::int64_t i) {
+void ChartBuilder::setSibling2ChildWithKinvorraView(ElementId view, std::int64_t i)
+{
     // The left group's second record is record 1, which exists with three or four records.
     const auto& summaries = m_state.finalDictArray;
     if (summaries.size() < 3) return;
@@ -192,10 +227,12 @@ void ChartBuilder::setSibling2ChildWithKinvorraView(ElementId view, std::int64_t
     // Record 1's sibling box follows the parent boxes and record 0's boxes.
     const auto p = boxCentreAt(*this, m_state.davevuveZezoLevel2, m_state.level2 + recordWidth(summaries[0]));
     const auto r = previousCousin(*this, m_state.davevuveZezoLevel3left);
-    if (const auto at = secondRecordCentre(c2, firstOfRecord, p, r, -100, 90, -200, -110)) setCenter(view, *at);
+    if (const auto at = secondRecordCentre(c2, firstOfRecord, p, r, -100, 90, -200, -110))
+        setCenter(view, *at);
 }
 
-void ChartBuilder::setSibling4ChildWithKinvorraView(ElementId view, std::int64_t i) {
+void ChartBuilder::setSibling4ChildWithKinvorraView(ElementId view, std::int64_t i)
+{
     // The right group's second record is record 3, which exists only with four records.
     const auto& summaries = m_state.finalDictArray;
     if (summaries.size() != 4) return;

@@ -8,19 +8,22 @@ namespace chart {
 
 namespace {
 
-const std::string& nameAt(const std::vector<std::string>& names, std::int64_t i) {
+const std::string& nameAt(const std::vector<std::string>& names, std::int64_t i)
+{
     static const std::string none;
     return (i >= 0 && static_cast<std::size_t>(i) < names.size()) ? names[static_cast<std::size_t>(i)] : none;
 }
 
-const std::string& titleAt(const ChartState& s, std::size_t position) {
+const std::string& titleAt(const ChartState& s, std::size_t position)
+{
     static const std::string none;
     return position < s.kinvorraLevel.size() ? s.kinvorraLevel[position].Title : none;
 }
 
 // The first named of two records: the father's (or father's father's) title, else the
 // mother's (or father's mother's), because then the row's first box is hers.
-const std::string& firstNamed(const ChartState& s, std::size_t first, std::size_t second) {
+const std::string& firstNamed(const ChartState& s, std::size_t first, std::size_t second)
+{
     const std::string& t = titleAt(s, first);
     return t.empty() ? titleAt(s, second) : t;
 }
@@ -29,7 +32,8 @@ constexpr std::size_t kFather = 1, kMother = 2, kFathersFather = 3, kFathersMoth
 
 }  // namespace
 
-void ChartBuilder::step18PhotoButtonsAndPlates() {
+void ChartBuilder::step18PhotoButtonsAndPlates()
+{
     const auto pass = [&](const TagList& row, std::int64_t offset, Fill fill, auto&& nameFor) {
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(row.size()); ++i) {
             addButtonAndPlate(boxAt(row, i), row[static_cast<std::size_t>(i)] + offset, fill, nameFor(i));
@@ -37,11 +41,13 @@ void ChartBuilder::step18PhotoButtonsAndPlates() {
     };
 
     pass(m_state.davevuveZezoLevel1, 25, Fill::None, [&](std::int64_t i) -> const std::string& {
-        return i == 0 ? firstNamed(m_state, kFathersFather, kFathersMother) : titleAt(m_state, kFathersMother);
+        return i == 0 ? firstNamed(m_state, kFathersFather, kFathersMother)
+                      : titleAt(m_state, kFathersMother);
     });
 
     pass(m_state.davevuveZezoLevel2, 50, Fill::Black, [&](std::int64_t i) -> const std::string& {
-        if (i < m_state.level2) return i == 0 ? firstNamed(m_state, kFather, kMother) : titleAt(m_state, kMother);
+        if (i < m_state.level2)
+            return i == 0 ? firstNamed(m_state, kFather, kMother) : titleAt(m_state, kMother);
         return nameAt(m_state.FatherlevelSibling, i - m_state.level2);
     });
 

@@ -24,11 +24,13 @@ struct Fit {
     double scrollviewwidth = 0;
 };
 
-Fit fitFor(Point left, Point right, Point top, Point bottom) {
+Fit fitFor(Point left, Point right, Point top, Point bottom)
+{
     Fit f;
     f.scrollViewFrame = {left.x - 75, top.y - 150, right.x - left.x + 150, bottom.y - top.y + 300};
     const bool singleColumn = right.x == left.x;
-    if (singleColumn) f.scrollViewFrame = {top.x - 75, top.y - 150, top.x - left.x + 450, bottom.y - top.y + 300};
+    if (singleColumn)
+        f.scrollViewFrame = {top.x - 75, top.y - 150, top.x - left.x + 450, bottom.y - top.y + 300};
     f.scrollviewHeight = bottom.y - top.y + 230;
     f.scrollviewwidth = right.x - left.x + 150;
     if (singleColumn) {
@@ -43,37 +45,43 @@ Fit fitFor(Point left, Point right, Point top, Point bottom) {
 
 // The part of the content that is shown and rendered: from the fitted frame's origin, as large
 // as the two size constants.
-Rect shownArea(const Fit& f) {
+Rect shownArea(const Fit& f)
+{
     return {f.scrollViewFrame.x, f.scrollViewFrame.y, f.scrollviewwidth, f.scrollviewHeight};
 }
 
-bool inside(const Rect& outer, const Rect& r) {
+bool inside(const Rect& outer, const Rect& r)
+{
     // The chart's coordinates are sums of a fractional anchor and whole steps; a tolerance far
     // below a point keeps rounding from counting an element on the edge as outside.
     constexpr double eps = 1e-6;
     const Rect n = r.normalized();
     return n.x >= outer.x - eps && n.y >= outer.y - eps && n.x + n.width <= outer.x + outer.width + eps &&
-           n.y + n.height <= outer.y + outer.height + eps;
+        n.y + n.height <= outer.y + outer.height + eps;
 }
 
-bool isPerson(ElementKind k) {
+bool isPerson(ElementKind k)
+{
     return k == ElementKind::Box || k == ElementKind::PhotoButton || k == ElementKind::NamePlate;
 }
 
 // The colour a background choice names when it names no picture; text that is no colour gives
 // black.
-Rgba colorFromHexString(const std::string& text, double alpha) {
+Rgba colorFromHexString(const std::string& text, double alpha)
+{
     const hexcolor::Rgb rgb = hexcolor::rgbFromHexString(text);
     return {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, alpha};
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
+bool contains(const std::vector<std::string>& names, const std::string& name)
+{
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
 
-void ChartBuilder::step19ExtremeBoxes() {
+void ChartBuilder::step19ExtremeBoxes()
+{
     const TagList& r1 = m_state.davevuveZezoLevel1;
     const TagList& r2 = m_state.davevuveZezoLevel2;
     const TagList& r3 = m_state.davevuveZezoLevel3;
@@ -92,7 +100,9 @@ void ChartBuilder::step19ExtremeBoxes() {
         if (!hasEntry(list, k)) return std::nullopt;
         return boxAt(list, k);
     };
-    const auto last = [&](const TagList& list) { return at(list, static_cast<std::int64_t>(list.size()) - 1); };
+    const auto last = [&](const TagList& list) {
+        return at(list, static_cast<std::int64_t>(list.size()) - 1);
+    };
     const auto x = [this](ElementId id) { return center(id).x; };
     // Applies every assignment of one rule, or none when any of its boxes is missing.
     const auto rule = [](std::initializer_list<std::pair<ElementId*, Box>> assignments) {
@@ -210,7 +220,8 @@ void ChartBuilder::step19ExtremeBoxes() {
     m_extremes = {left, right, top, bottom};
 }
 
-void ChartBuilder::step20FitScrollView() {
+void ChartBuilder::step20FitScrollView()
+{
     const ExtremeBoxes& e = m_extremes;
     // Without a single box there is nothing to fit; the frames keep their scene values.
     if (e.left != kNoElement && e.right != kNoElement && e.top != kNoElement && e.bottom != kNoElement) {
@@ -229,9 +240,9 @@ void ChartBuilder::step20FitScrollView() {
     // The background choice is tried as a picture first, as a colour otherwise.
     const std::string& choice = m_state.selectimageName;
     const bool picture = m_scene.pictureNamed
-                             ? m_scene.pictureNamed(choice)
-                             : (contains(m_state.backgroundArray, choice) || contains(m_state.backgroundArrayT, choice) ||
-                                choice == kPlaceholderPhoto);
+        ? m_scene.pictureNamed(choice)
+        : (contains(m_state.backgroundArray, choice) || contains(m_state.backgroundArrayT, choice) ||
+           choice == kPlaceholderPhoto);
     if (picture) {
         m_state.paperImageView = ImageViewModel{};
         m_state.paperImageView.image = ImageModel{choice};

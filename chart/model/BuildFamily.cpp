@@ -5,7 +5,8 @@
 
 namespace chart {
 
-void ChartBuilder::step15MakeRoomForCousins() {
+void ChartBuilder::step15MakeRoomForCousins()
+{
     if (m_state.fatherleft <= 0 && m_state.fatherright <= 0) return;
     for (const TagList* row : {&m_state.davevuveZezoLevel3, &m_state.davevuveZezoLevel4}) {
         for (std::int64_t i = 0; i < static_cast<std::int64_t>(row->size()); ++i) {
@@ -20,7 +21,8 @@ namespace {
 
 // Spreads the children around the middle child in 200-point steps, hangs each on an up-line
 // and joins the up-lines with a row line.
-void spreadChildren(ChartBuilder& b) {
+void spreadChildren(ChartBuilder& b)
+{
     const TagList& kids = b.state().davevuveZezoLevel4;
     const auto C = static_cast<std::int64_t>(kids.size());
     if (C == 0) return;
@@ -55,7 +57,8 @@ void spreadChildren(ChartBuilder& b) {
 
 }  // namespace
 
-void ChartBuilder::step16PlaceSpouseAndChildren() {
+void ChartBuilder::step16PlaceSpouseAndChildren()
+{
     const TagList& row = m_state.davevuveZezoLevel3;
     if (row.empty()) return;
     const auto N = static_cast<std::int64_t>(row.size());
@@ -142,7 +145,8 @@ void ChartBuilder::step16PlaceSpouseAndChildren() {
     bringToFront(B);
 }
 
-void ChartBuilder::step17SpreadChildren() {
+void ChartBuilder::step17SpreadChildren()
+{
     // For a couple alone on their row the children were spread together with the middle child.
     if (m_state.davevuveZezoLevel3.size() > 2 && m_state.davevuveZezoLevel4.size() > 1) spreadChildren(*this);
 }

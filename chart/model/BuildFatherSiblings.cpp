@@ -8,10 +8,14 @@ namespace chart {
 namespace {
 
 // A married record takes two boxes on the parents' row (the sibling's and the spouse's).
-std::int64_t recordWidth(const FatherSiblingSummary& d) { return d.Married == 1 ? 2 : 1; }
+std::int64_t recordWidth(const FatherSiblingSummary& d)
+{
+    return d.Married == 1 ? 2 : 1;
+}
 
 // Whether record k of n belongs to the group left of the father.
-bool inLeftGroup(std::size_t k, std::size_t n) {
+bool inLeftGroup(std::size_t k, std::size_t n)
+{
     if (n == 1) return true;
     if (n == 2) return k == 0;
     return k <= 1;
@@ -19,7 +23,8 @@ bool inLeftGroup(std::size_t k, std::size_t n) {
 
 }  // namespace
 
-void ChartBuilder::step9MakeFatherSiblingBoxes() {
+void ChartBuilder::step9MakeFatherSiblingBoxes()
+{
     TagList& row = m_state.davevuveZezoLevel2;
     // Without a parent box there is nothing to stand beside; the records are still counted
     // by the later steps, but no box is made for them.
@@ -45,7 +50,8 @@ void ChartBuilder::step9MakeFatherSiblingBoxes() {
     }
 }
 
-void ChartBuilder::step10FatherSiblingLines() {
+void ChartBuilder::step10FatherSiblingLines()
+{
     const TagList& row = m_state.davevuveZezoLevel2;
     const std::size_t n = m_state.finalDictArray.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -90,7 +96,8 @@ void ChartBuilder::step10FatherSiblingLines() {
     }
 }
 
-void ChartBuilder::step11ParentsRowLine() {
+void ChartBuilder::step11ParentsRowLine()
+{
     const TagList& row = m_state.davevuveZezoLevel2;
     // The line above the parents' row joins father's-sibling boxes; with no parent box none
     // were made, and the start and end points keep (0, 0).
@@ -110,24 +117,24 @@ void ChartBuilder::step11ParentsRowLine() {
     std::int64_t endPos = 0;
     bool endIsFirstParent = false;
     switch (n) {
-        case 1:
-            startPos = base;
-            endIsFirstParent = true;
-            break;
-        case 2:
-            startPos = base;
-            endPos = base + w0;
-            break;
-        case 3:
-            startPos = base + w0;
-            endPos = base + w0 + recordWidth(summaries[1]);
-            break;
-        default: {
-            startPos = base + w0;
-            const auto last = static_cast<std::int64_t>(row.size()) - 1;
-            endPos = summaries[3].Married == 1 ? last - 1 : last;
-            break;
-        }
+    case 1:
+        startPos = base;
+        endIsFirstParent = true;
+        break;
+    case 2:
+        startPos = base;
+        endPos = base + w0;
+        break;
+    case 3:
+        startPos = base + w0;
+        endPos = base + w0 + recordWidth(summaries[1]);
+        break;
+    default: {
+        startPos = base + w0;
+        const auto last = static_cast<std::int64_t>(row.size()) - 1;
+        endPos = summaries[3].Married == 1 ? last - 1 : last;
+        break;
+    }
     }
     if (!hasEntry(row, startPos) || (!endIsFirstParent && !hasEntry(row, endPos))) return;
     const ElementId startBox = boxAt(row, startPos);
@@ -137,7 +144,8 @@ void ChartBuilder::step11ParentsRowLine() {
     const Point ec = center(endBox);
     m_state.connectionStartCor = {sc.x, sc.y - 80};
     m_state.connectionEndCor = {ec.x, ec.y - 80};
-    addLine(m_state.connectionStartCor.x, m_state.connectionStartCor.y, m_state.connectionEndCor.x - m_state.connectionStartCor.x, 3);
+    addLine(m_state.connectionStartCor.x, m_state.connectionStartCor.y,
+            m_state.connectionEndCor.x - m_state.connectionStartCor.x, 3);
     bringToFront(startBox);
     bringToFront(endBox);
 }

@@ -12,13 +12,20 @@ constexpr std::int64_t kFirstSiblingSlot = 6;
 
 // Record k of a list of n father's-sibling records stands left of the parents when it is record
 // 0, or record 1 of a list that is not exactly two long.
-bool inLeftGroup(std::size_t k, std::size_t n) { return n == 2 ? k == 0 : k <= 1; }
+bool inLeftGroup(std::size_t k, std::size_t n)
+{
+    return n == 2 ? k == 0 : k <= 1;
+}
 
-std::int64_t recordWidth(const FatherSiblingSummary& d) { return d.Married == 1 ? 2 : 1; }
+std::int64_t recordWidth(const FatherSiblingSummary& d)
+{
+    return d.Married == 1 ? 2 : 1;
+}
 
 }  // namespace
 
-void ChartBuilder::step2ClassifySlots() {
+void ChartBuilder::step2ClassifySlots()
+{
     const auto& slots = m_state.kinvorraArr;
     const std::int64_t S = m_state.sibling;
     const auto n = static_cast<std::int64_t>(slots.size());
@@ -58,7 +65,8 @@ void ChartBuilder::step2ClassifySlots() {
     if (n > kFirstSiblingSlot && slots[kFirstSiblingSlot].empty()) --m_state.sibling;
 }
 
-void ChartBuilder::step3MakeRowBoxes() {
+void ChartBuilder::step3MakeRowBoxes()
+{
     m_state.sibling = m_state.sibling + m_state.wife + 1;
     const double W = m_scene.rootViewSize.width;
     const double H = m_scene.rootViewSize.height;
@@ -77,7 +85,8 @@ void ChartBuilder::step3MakeRowBoxes() {
     }
 }
 
-void ChartBuilder::step4SummariseFatherSiblings() {
+void ChartBuilder::step4SummariseFatherSiblings()
+{
     const std::size_t n = m_state.fatherSibling.size();
     for (std::size_t k = 0; k < n; ++k) {
         const auto& r = m_state.fatherSibling[k];
@@ -101,13 +110,16 @@ void ChartBuilder::step4SummariseFatherSiblings() {
     }
 }
 
-void ChartBuilder::step8SplitFatherSiblingGroups() {
+void ChartBuilder::step8SplitFatherSiblingGroups()
+{
     const auto& d = m_state.finalDictArray;
     // The group sizes are only defined for the one to four records the form can hand over;
     // the summaries are read only when there is one per record.
     if (d.size() != m_state.fatherSibling.size()) return;
     switch (m_state.fatherSibling.size()) {
-    case 1: m_state.fatherleft = recordWidth(d[0]); break;
+    case 1:
+        m_state.fatherleft = recordWidth(d[0]);
+        break;
     case 2:
         m_state.fatherleft = recordWidth(d[0]);
         m_state.fatherright = recordWidth(d[1]);
@@ -120,14 +132,18 @@ void ChartBuilder::step8SplitFatherSiblingGroups() {
         m_state.fatherleft = recordWidth(d[0]) + recordWidth(d[1]);
         m_state.fatherright = recordWidth(d[2]) + recordWidth(d[3]);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void ChartBuilder::step12SplitCousinGroups() {
+void ChartBuilder::step12SplitCousinGroups()
+{
     const auto& d = m_state.finalDictArray;
     switch (d.size()) {
-    case 1: m_state.fatherSibLeftChild = d[0].Child; break;
+    case 1:
+        m_state.fatherSibLeftChild = d[0].Child;
+        break;
     case 2:
         m_state.fatherSibLeftChild = d[0].Child;
         m_state.fatherSibRightChild = d[1].Child;
@@ -140,7 +156,8 @@ void ChartBuilder::step12SplitCousinGroups() {
         m_state.fatherSibLeftChild = d[0].Child + d[1].Child;
         m_state.fatherSibRightChild = d[2].Child + d[3].Child;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

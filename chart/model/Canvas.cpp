@@ -4,7 +4,8 @@
 
 namespace chart {
 
-Rect Rect::normalized() const {
+Rect Rect::normalized() const
+{
     Rect r = *this;
     if (r.width < 0) {
         r.x += r.width;
@@ -17,7 +18,8 @@ Rect Rect::normalized() const {
     return r;
 }
 
-Rgba plateColor() {
+Rgba plateColor()
+{
     // The plate colour is given in single precision; keep that rounding so that a painted
     // plate matches the original colour bit for bit.
     const float grey = 64.0f / 255.0f;
@@ -25,13 +27,15 @@ Rgba plateColor() {
     return {grey, grey, grey, alpha};
 }
 
-ElementId Canvas::create(Element e) {
+ElementId Canvas::create(Element e)
+{
     if (m_elements.size() >= kNoElement) throw std::length_error("canvas: too many elements");
     m_elements.push_back(std::move(e));
     return static_cast<ElementId>(m_elements.size() - 1);
 }
 
-ElementId Canvas::createBox(std::int64_t tag, Fill background) {
+ElementId Canvas::createBox(std::int64_t tag, Fill background)
+{
     Element e;
     e.kind = ElementKind::Box;
     e.tag = tag;
@@ -40,7 +44,8 @@ ElementId Canvas::createBox(std::int64_t tag, Fill background) {
     return create(std::move(e));
 }
 
-ElementId Canvas::createPhotoButton(std::int64_t tag, Fill background) {
+ElementId Canvas::createPhotoButton(std::int64_t tag, Fill background)
+{
     Element e;
     e.kind = ElementKind::PhotoButton;
     e.tag = tag;
@@ -53,7 +58,8 @@ ElementId Canvas::createPhotoButton(std::int64_t tag, Fill background) {
     return create(std::move(e));
 }
 
-ElementId Canvas::createNamePlate(std::string text) {
+ElementId Canvas::createNamePlate(std::string text)
+{
     Element e;
     e.kind = ElementKind::NamePlate;
     e.frame = {0, 0, 100, 20};
@@ -62,14 +68,16 @@ ElementId Canvas::createNamePlate(std::string text) {
     return create(std::move(e));
 }
 
-void Canvas::index(ElementId id) {
+void Canvas::index(ElementId id)
+{
     const Element& e = m_elements[id];
     m_slots.push_back(id);
     ++m_attached;
     if (e.tag != 0) m_byTag[e.tag].emplace_back(e.orderKey, id);
 }
 
-void Canvas::unindex(ElementId id) {
+void Canvas::unindex(ElementId id)
+{
     const Element& e = m_elements[id];
     m_slots[e.orderKey - 1] = kNoElement;
     --m_attached;
@@ -87,7 +95,8 @@ void Canvas::unindex(ElementId id) {
     }
 }
 
-void Canvas::addSubview(ElementId id) {
+void Canvas::addSubview(ElementId id)
+{
     Element& e = m_elements.at(id);
     if (e.attached) unindex(id);
     e.attached = true;
@@ -95,7 +104,8 @@ void Canvas::addSubview(ElementId id) {
     index(id);
 }
 
-ElementId Canvas::addLine(const Rect& rect) {
+ElementId Canvas::addLine(const Rect& rect)
+{
     Element e;
     e.kind = ElementKind::Line;
     e.frame = rect;
@@ -104,25 +114,29 @@ ElementId Canvas::addLine(const Rect& rect) {
     return id;
 }
 
-void Canvas::bringSubviewToFront(ElementId id) {
+void Canvas::bringSubviewToFront(ElementId id)
+{
     if (!m_elements.at(id).attached) return;
     addSubview(id);
 }
 
-ElementId Canvas::viewWithTag(std::int64_t tag) const {
+ElementId Canvas::viewWithTag(std::int64_t tag) const
+{
     if (tag == 0) return kNoElement;
     auto it = m_byTag.find(tag);
     if (it == m_byTag.end() || it->second.empty()) return kNoElement;
     return it->second.front().second;
 }
 
-void Canvas::setCenter(ElementId id, Point p) {
+void Canvas::setCenter(ElementId id, Point p)
+{
     Rect& f = m_elements.at(id).frame;
     f.x = p.x - f.width / 2;
     f.y = p.y - f.height / 2;
 }
 
-std::vector<ElementId> Canvas::drawingOrder() const {
+std::vector<ElementId> Canvas::drawingOrder() const
+{
     std::vector<ElementId> out;
     out.reserve(m_attached);
     for (ElementId id : m_slots)

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace chart {
@@ -48,11 +48,16 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-enum class ElementKind { Box, Line, PhotoButton, NamePlate };
+enum class ElementKind {
+    Box,
+    Line,
+    PhotoButton,
+    NamePlate
+};
 
 // What is painted behind an element. Lines are always white bars and ignore this.
 enum class Fill {
-    None,   // transparent
+    None,  // transparent
     Black,  // boxes of rows 1 to 4, father's-sibling boxes, buttons of rows 2 and 3, cousin buttons
     Plate,  // the name plates' grey: red = green = blue = 64/255 (as float), alpha 0.7 (as float)
 };
@@ -72,16 +77,16 @@ inline constexpr double kPhotoButtonBorder = 2.0;
 
 struct Element {
     ElementKind kind = ElementKind::Box;
-    std::int64_t tag = 0;         // 0 for plates and lines
-    Rect frame;                   // for a line: the rectangle handed to the path, sign kept
+    std::int64_t tag = 0;  // 0 for plates and lines
+    Rect frame;  // for a line: the rectangle handed to the path, sign kept
     Fill background = Fill::None;
-    double borderWidth = 0;       // white border; 2.0 on photo buttons
-    std::string text;             // name plates: the name shown (centred, white, one line)
+    double borderWidth = 0;  // white border; 2.0 on photo buttons
+    std::string text;  // name plates: the name shown (centred, white, one line)
     std::string backgroundImage;  // photo buttons: the placeholder picture for the normal state
-    std::string action;           // photo buttons: the screen's action for touch-up-inside
-    std::int64_t contentMode = 0; // photo buttons: aspect-fill
-    bool attached = false;        // added to the content view (in the drawing order)
-    std::uint64_t orderKey = 0;   // position key in the drawing order; larger is drawn later
+    std::string action;  // photo buttons: the screen's action for touch-up-inside
+    std::int64_t contentMode = 0;  // photo buttons: aspect-fill
+    bool attached = false;  // added to the content view (in the drawing order)
+    std::uint64_t orderKey = 0;  // position key in the drawing order; larger is drawn later
 };
 
 // The chart content view. Adds append at the top of the drawing order; bringing an element to

@@ -4,7 +4,8 @@
 
 namespace chart {
 
-void ChartBuilder::build() {
+void ChartBuilder::build()
+{
     m_extremes = {};
     step2ClassifySlots();
     step3MakeRowBoxes();
@@ -27,9 +28,10 @@ void ChartBuilder::build() {
     step20FitScrollView();
 }
 
-ElementId ChartBuilder::boxAt(const TagList& list, std::int64_t k) const {
-    if (!hasEntry(list, k)) throw std::out_of_range("row list entry " + std::to_string(k) + " of " +
-                                                    std::to_string(list.size()));
+ElementId ChartBuilder::boxAt(const TagList& list, std::int64_t k) const
+{
+    if (!hasEntry(list, k))
+        throw std::out_of_range("row list entry " + std::to_string(k) + " of " + std::to_string(list.size()));
     const auto index = static_cast<std::size_t>(k);
     const ElementId recorded = list.element(index);
     if (recorded != kNoElement) return recorded;
@@ -38,7 +40,8 @@ ElementId ChartBuilder::boxAt(const TagList& list, std::int64_t k) const {
     return found;
 }
 
-ElementId ChartBuilder::addRowBox(TagList& list, std::int64_t tag, Point p) {
+ElementId ChartBuilder::addRowBox(TagList& list, std::int64_t tag, Point p)
+{
     const ElementId box = canvas().createBox(tag, Fill::Black);
     list.append(tag, box);
     setCenter(box, p);
@@ -47,7 +50,8 @@ ElementId ChartBuilder::addRowBox(TagList& list, std::int64_t tag, Point p) {
 }
 
 void ChartBuilder::addButtonAndPlate(ElementId box, std::int64_t buttonTag, Fill buttonFill,
-                                     const std::string& name) {
+                                     const std::string& name)
+{
     Canvas& c = canvas();
     const ElementId button = c.createPhotoButton(buttonTag, buttonFill);
     const ElementId plate = c.createNamePlate(name);
@@ -58,7 +62,8 @@ void ChartBuilder::addButtonAndPlate(ElementId box, std::int64_t buttonTag, Fill
     c.addSubview(plate);
 }
 
-ChartModel buildChart(const ChartInput& input, Size rootViewSize, Rect contentViewFrame) {
+ChartModel buildChart(const ChartInput& input, Size rootViewSize, Rect contentViewFrame)
+{
     ChartModel m;
     m.state.kinvorraArr = input.kinvorraArr;
     m.state.fatherSibling = input.fatherSibling;

@@ -84,13 +84,17 @@ public:
     ChartState& state() { return m_state; }
     ChartScene& scene() { return m_scene; }
 
-    static bool hasEntry(const TagList& list, std::int64_t k) {
+    static bool hasEntry(const TagList& list, std::int64_t k)
+    {
         return k >= 0 && static_cast<std::size_t>(k) < list.size();
     }
     // The box of entry k (see above). Throws std::out_of_range when k is outside the list.
     ElementId boxAt(const TagList& list, std::int64_t k) const;
     // The box of the last entry.
-    ElementId lastBox(const TagList& list) const { return boxAt(list, static_cast<std::int64_t>(list.size()) - 1); }
+    ElementId lastBox(const TagList& list) const
+    {
+        return boxAt(list, static_cast<std::int64_t>(list.size()) - 1);
+    }
 
     Point center(ElementId id) const { return canvas().center(id); }
     double width(ElementId id) const { return canvas().frameOf(id).width; }

@@ -4,7 +4,8 @@
 
 namespace chart {
 
-const std::vector<std::string>& defaultColorArray() {
+const std::vector<std::string>& defaultColorArray()
+{
     static const std::vector<std::string> colors = {
         "#90A4AE", "#F44336", "#E57373", "#E91E63", "#F06292", "#9C27B0", "#BA68C8", "#673AB7",
         "#9575CD", "#3F51B5", "#7986CB", "#2196F3", "#64B5F6", "#03A9F4", "#4FC3F7", "#00BCD4",
@@ -19,29 +20,34 @@ const char* const kNumberWords[] = {"one",    "two",    "three",    "four",     
                                     "six",    "seven",  "eight",    "nine",     "ten",
                                     "eleven", "twelve", "thirteen", "fourteen", "fifteen"};
 
-std::vector<std::string> backgroundNames(const char* suffix) {
+std::vector<std::string> backgroundNames(const char* suffix)
+{
     std::vector<std::string> out;
     for (const char* word : kNumberWords) out.push_back(std::string("background_") + word + suffix);
     return out;
 }
 }  // namespace
 
-const std::vector<std::string>& defaultBackgroundArrayT() {
+const std::vector<std::string>& defaultBackgroundArrayT()
+{
     static const std::vector<std::string> names = backgroundNames("_thumb.png");
     return names;
 }
 
-const std::vector<std::string>& defaultBackgroundArray() {
+const std::vector<std::string>& defaultBackgroundArray()
+{
     static const std::vector<std::string> names = backgroundNames(".png");
     return names;
 }
 
-const std::vector<std::string>& defaultOptionArr() {
+const std::vector<std::string>& defaultOptionArr()
+{
     static const std::vector<std::string> options = {"Background", "BG Color", "Preview"};
     return options;
 }
 
-void ChartState::resetWorkingFields() {
+void ChartState::resetWorkingFields()
+{
     // Declaration order, as the screen clears them; OptionArr sits among them and is kept.
     TUnmaried = 0;
     TMarried = 0;
@@ -92,7 +98,8 @@ struct Accessor {
 };
 
 template <class T>
-Accessor field(std::string_view name, T ChartState::*member) {
+Accessor field(std::string_view name, T ChartState::*member)
+{
     return {name, [member](const ChartState& s) { return ChartState::Value(s.*member); },
             [member](ChartState& s, ChartState::Value& v) {
                 T* p = std::get_if<T>(&v);
@@ -102,7 +109,8 @@ Accessor field(std::string_view name, T ChartState::*member) {
             }};
 }
 
-Accessor tagList(std::string_view name, TagList ChartState::*member) {
+Accessor tagList(std::string_view name, TagList ChartState::*member)
+{
     return {name, [member](const ChartState& s) { return ChartState::Value((s.*member).tags()); },
             [member](ChartState& s, ChartState::Value& v) {
                 auto* p = std::get_if<std::vector<std::int64_t>>(&v);
@@ -112,7 +120,8 @@ Accessor tagList(std::string_view name, TagList ChartState::*member) {
             }};
 }
 
-const std::vector<Accessor>& accessors() {
+const std::vector<Accessor>& accessors()
+{
     static const std::vector<Accessor> table = {
         field("colorArray", &ChartState::colorArray),
         field("backgroundArrayT", &ChartState::backgroundArrayT),
@@ -165,7 +174,8 @@ const std::vector<Accessor>& accessors() {
     return table;
 }
 
-const Accessor* find(std::string_view name) {
+const Accessor* find(std::string_view name)
+{
     for (const Accessor& a : accessors())
         if (a.name == name) return &a;
     return nullptr;
@@ -173,7 +183,8 @@ const Accessor* find(std::string_view name) {
 
 }  // namespace
 
-const std::vector<std::string_view>& ChartState::propertyNames() {
+const std::vector<std::string_view>& ChartState::propertyNames()
+{
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
         for (const Accessor& a : accessors()) out.push_back(a.name);
@@ -182,13 +193,15 @@ const std::vector<std::string_view>& ChartState::propertyNames() {
     return names;
 }
 
-std::optional<ChartState::Value> ChartState::valueForKey(std::string_view name) const {
+std::optional<ChartState::Value> ChartState::valueForKey(std::string_view name) const
+{
     const Accessor* a = find(name);
     if (!a) return std::nullopt;
     return a->get(*this);
 }
 
-bool ChartState::setValueForKey(std::string_view name, Value value) {
+bool ChartState::setValueForKey(std::string_view name, Value value)
+{
     const Accessor* a = find(name);
     return a && a->set(*this, value);
 }

@@ -27,8 +27,8 @@ struct LevelRecord {
 // The summary of one father's-sibling record.
 struct FatherSiblingSummary {
     std::vector<std::string> SiblingVal;  // the record itself
-    std::int64_t Married = 0;             // 1 when the spouse entry is named
-    std::int64_t Child = 0;               // named entries from index 3 on
+    std::int64_t Married = 0;  // 1 when the spouse entry is named
+    std::int64_t Child = 0;  // named entries from index 3 on
     friend bool operator==(const FatherSiblingSummary&, const FatherSiblingSummary&) = default;
 };
 
@@ -42,15 +42,18 @@ public:
     TagList() = default;
     TagList(std::initializer_list<std::int64_t> tags) : m_tags(tags), m_elements(m_tags.size(), kNoElement) {}
 
-    void append(std::int64_t tag, ElementId element) {
+    void append(std::int64_t tag, ElementId element)
+    {
         m_tags.push_back(tag);
         m_elements.push_back(element);
     }
-    void assign(std::vector<std::int64_t> tags) {
+    void assign(std::vector<std::int64_t> tags)
+    {
         m_tags = std::move(tags);
         m_elements.assign(m_tags.size(), kNoElement);
     }
-    void clear() {
+    void clear()
+    {
         m_tags.clear();
         m_elements.clear();
     }
@@ -90,10 +93,10 @@ struct ImageViewModel {
 inline constexpr Size kDefaultRootViewSize{414, 896};
 inline constexpr Rect kDefaultContentViewFrame{0, 0, 414, 896};
 
-const std::vector<std::string>& defaultColorArray();        // the 40 colours, "#" + 6 hex digits
+const std::vector<std::string>& defaultColorArray();  // the 40 colours, "#" + 6 hex digits
 const std::vector<std::string>& defaultBackgroundArrayT();  // the 15 thumbnails
-const std::vector<std::string>& defaultBackgroundArray();   // the 15 pictures
-const std::vector<std::string>& defaultOptionArr();         // "Background", "BG Color", "Preview"
+const std::vector<std::string>& defaultBackgroundArray();  // the 15 pictures
+const std::vector<std::string>& defaultOptionArr();  // "Background", "BG Color", "Preview"
 
 // Every stored property of the screen that is not an outlet, in declaration order, named as the
 // screen names them. The image picker is a platform object that the screen owns itself.
@@ -145,8 +148,8 @@ struct ChartState {
     std::int64_t wife = 0;
     std::int64_t level1 = 0;
     std::int64_t level2 = 0;
-    bool wifeChart = false;   // spare
-    double actualScale = 0;   // spare
+    bool wifeChart = false;  // spare
+    double actualScale = 0;  // spare
     // photo
     ImageModel chosenImage;
     std::int64_t buttontag = 0;
@@ -191,7 +194,8 @@ struct ChartScene {
     // offers (backgrounds, their thumbnails, the placeholder photo) are the ones known.
     std::function<bool(const std::string&)> pictureNamed;
 
-    static Canvas makeContentView(const Rect& frame) {
+    static Canvas makeContentView(const Rect& frame)
+    {
         Canvas c;
         c.frame = frame;
         c.bounds = {0, 0, frame.width, frame.height};

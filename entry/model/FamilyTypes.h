@@ -17,12 +17,12 @@ using FatherSiblingList = std::vector<FatherSiblingRecord>;
 // What the family form hands to a new chart screen: copies of exactly these four values, named
 // after the chart screen's properties that receive them.
 struct ChartHandOver {
-  std::vector<std::string> kinvorraArr;  // the whole family slot list, empty rows included
-  FatherSiblingList fatherSibling;
-  std::int64_t sibling = 1;
-  std::int64_t child = 0;
+    std::vector<std::string> kinvorraArr;  // the whole family slot list, empty rows included
+    FatherSiblingList fatherSibling;
+    std::int64_t sibling = 1;
+    std::int64_t child = 0;
 
-  friend bool operator==(const ChartHandOver&, const ChartHandOver&) = default;
+    friend bool operator==(const ChartHandOver&, const ChartHandOver&) = default;
 };
 
 }  // namespace entry

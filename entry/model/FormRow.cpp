@@ -2,18 +2,19 @@
 
 namespace entry {
 
-std::string_view reuseIdentifier(CellKind kind) {
-  switch (kind) {
+std::string_view reuseIdentifier(CellKind kind)
+{
+    switch (kind) {
     case CellKind::TableViewCell:
-      return "tableViewCell";
+        return "tableViewCell";
     case CellKind::RemovableTableCell:
-      return "RemovableTableCell";
+        return "RemovableTableCell";
     case CellKind::TableMarriedCell:
-      return "TableMarriedCell";
+        return "TableMarriedCell";
     case CellKind::ButtonTableViewCell:
-      return "ButtonTableViewCell";
-  }
-  return "tableViewCell";
+        return "ButtonTableViewCell";
+    }
+    return "tableViewCell";
 }
 
 }  // namespace entry

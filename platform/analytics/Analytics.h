@@ -7,7 +7,13 @@
 
 namespace analytics {
 
-enum LogLevel : int { LogLevelNone = 0, LogLevelError = 1, LogLevelWarning = 2, LogLevelInfo = 3, LogLevelVerbose = 4 };
+enum LogLevel : int {
+    LogLevelNone = 0,
+    LogLevelError = 1,
+    LogLevelWarning = 2,
+    LogLevelInfo = 3,
+    LogLevelVerbose = 4
+};
 
 class Logger {
 public:

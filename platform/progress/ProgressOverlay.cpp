@@ -51,7 +51,8 @@ protected:
 
 QWidget* ProgressOverlay::HUDForView(QWidget* view)
 {
-    return view ? view->findChild<QWidget*>(QLatin1String(kOverlayName), Qt::FindDirectChildrenOnly) : nullptr;
+    return view ? view->findChild<QWidget*>(QLatin1String(kOverlayName), Qt::FindDirectChildrenOnly)
+                : nullptr;
 }
 
 QWidget* ProgressOverlay::showHUDAddedTo(QWidget* view, bool /*animated*/)

@@ -51,8 +51,9 @@ TEST_P(BecomingActive, LandscapeOnlyWithExactlyThreeScreens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, BecomingActive,
-                         ::testing::Values(OrientationCase{-2, 1}, OrientationCase{-1, 1}, OrientationCase{0, 1},
-                                           OrientationCase{1, 1}, OrientationCase{2, 1}, OrientationCase{3, 4},
+                         ::testing::Values(OrientationCase{-2, 1}, OrientationCase{-1, 1},
+                                           OrientationCase{0, 1}, OrientationCase{1, 1},
+                                           OrientationCase{2, 1}, OrientationCase{3, 4},
                                            OrientationCase{4, 1}, OrientationCase{5, 1}));
 
 TEST(Launch, WithoutAnalyticsSharedInstanceStillSucceedsAndPrintsNothing)

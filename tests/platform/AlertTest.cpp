@@ -19,7 +19,8 @@ protected:
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     void SetUp() override
     {
-        auto nav = ui::NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
+        auto nav =
+            ui::NavigationController::initWithRootViewController(std::make_unique<Probe>("form", &log));
         form = nav->topViewController();
         underneath = new ui::Button(form->view());
         underneath->setGeometry(0, 0, 414, 896);
@@ -32,13 +33,14 @@ protected:
     std::unique_ptr<ui::AlertController> alert(const QString& title, std::vector<std::string>* ran)
     {
         auto a = ui::AlertController::alertControllerWithTitle(title, "Please enter your name");
-        a->addAction(ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel,
-                                                      [ran](const ui::AlertAction& x) { ran->push_back(x.title().toStdString()); }));
-        a->addAction(ui::AlertAction::actionWithTitle("ok", ui::AlertActionStyle::Default,
-                                                      [ran](const ui::AlertAction&) {
-                                                          // The alert is already gone when the handler runs.
-                                                          ran->push_back(ui::AlertController::visibleAlert() ? "ok-while-shown" : "ok");
-                                                      }));
+        a->addAction(ui::AlertAction::actionWithTitle(
+            "Cancel", ui::AlertActionStyle::Cancel,
+            [ran](const ui::AlertAction& x) { ran->push_back(x.title().toStdString()); }));
+        a->addAction(ui::AlertAction::actionWithTitle(
+            "ok", ui::AlertActionStyle::Default, [ran](const ui::AlertAction&) {
+                // The alert is already gone when the handler runs.
+                ran->push_back(ui::AlertController::visibleAlert() ? "ok-while-shown" : "ok");
+            }));
         return a;
     }
 

@@ -18,7 +18,10 @@ public:
     void applicationDidBecomeActive(ui::Application*) override { m_log->push_back("didBecomeActive"); }
     void applicationWillResignActive(ui::Application*) override { m_log->push_back("willResignActive"); }
     void applicationDidEnterBackground(ui::Application*) override { m_log->push_back("didEnterBackground"); }
-    void applicationWillEnterForeground(ui::Application*) override { m_log->push_back("willEnterForeground"); }
+    void applicationWillEnterForeground(ui::Application*) override
+    {
+        m_log->push_back("willEnterForeground");
+    }
     void applicationWillTerminate(ui::Application*) override { m_log->push_back("willTerminate"); }
     ui::Window* window() const override { return nullptr; }
     void setWindow(ui::Window*) override {}
@@ -41,8 +44,9 @@ TEST(ApplicationLife, DelegateCallbacksFollowQtApplicationState)
     app.handleQtState(Qt::ApplicationHidden);
     app.handleQtState(Qt::ApplicationActive);
     app.handleQtState(Qt::ApplicationSuspended);  // straight from active to the background
-    EXPECT_EQ(log, (std::vector<std::string>{"willResignActive", "didEnterBackground", "willEnterForeground",
-                                             "didBecomeActive", "willResignActive", "didEnterBackground"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"willResignActive", "didEnterBackground", "willEnterForeground",
+                                        "didBecomeActive", "willResignActive", "didEnterBackground"}));
 
     log.clear();
     app.shutdown();
@@ -57,12 +61,17 @@ TEST(ApplicationLife, DisplayCheckNamesTheProblemInOneLine)
         const char* v = std::getenv(name);
         return std::pair<std::string, bool>(v ? v : "", v != nullptr);
     };
-    const auto display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY"), platform = keep("QT_QPA_PLATFORM");
+    const auto display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY"),
+               platform = keep("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 
-    struct Case { const char* platform; bool available; };
-    for (const Case c : {Case{"", false}, Case{"xcb", false}, Case{"wayland", false}, Case{"offscreen", true}}) {
+    struct Case {
+        const char* platform;
+        bool available;
+    };
+    for (const Case c :
+         {Case{"", false}, Case{"xcb", false}, Case{"wayland", false}, Case{"offscreen", true}}) {
         setenv("QT_QPA_PLATFORM", c.platform, 1);
         std::string reason;
         EXPECT_EQ(ui::displayAvailable(&reason), c.available) << c.platform;
@@ -74,7 +83,10 @@ TEST(ApplicationLife, DisplayCheckNamesTheProblemInOneLine)
     EXPECT_TRUE(ui::displayAvailable(nullptr));
 
     const auto restore = [](const char* name, const std::pair<std::string, bool>& v) {
-        if (v.second) setenv(name, v.first.c_str(), 1); else unsetenv(name);
+        if (v.second)
+            setenv(name, v.first.c_str(), 1);
+        else
+            unsetenv(name);
     };
     restore("DISPLAY", display);
     restore("WAYLAND_DISPLAY", wayland);

@@ -12,7 +12,11 @@ namespace {
 struct Recorder : QObject {
     std::vector<std::string> calls;
     QObject* lastSender = nullptr;
-    void first(QObject* sender) { calls.push_back("first"); lastSender = sender; }
+    void first(QObject* sender)
+    {
+        calls.push_back("first");
+        lastSender = sender;
+    }
     void second() { calls.push_back("second"); }
 };
 

@@ -46,23 +46,23 @@ TEST_P(ColorFromHex, ReadsComponents)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ColorFromHex,
-    ::testing::Values(
-        HexCase{"#90A4AE", 144, 164, 174}, HexCase{"90A4AE", 144, 164, 174},
-        HexCase{"#90a4ae", 144, 164, 174},
-        // blanks and line breaks around the text, also Unicode ones
-        HexCase{"  \t#90A4AE\r\n", 144, 164, 174}, HexCase{"\xC2\xA0#90A4AE\xE3\x80\x80", 144, 164, 174},
-        // only one "#" is skipped; the second one stops the scan
-        HexCase{"##90A4AE", 0, 0, 0},
-        HexCase{"", 0, 0, 0}, HexCase{"   ", 0, 0, 0}, HexCase{"#", 0, 0, 0}, HexCase{"xyz", 0, 0, 0},
-        // seven and eight digits: the lowest 24 bits count
-        HexCase{"#1234567", 0x23, 0x45, 0x67}, HexCase{"#FF90A4AE", 144, 164, 174},
-        // the scan stops at the first non-digit
-        HexCase{"#90A4AEzz", 144, 164, 174}, HexCase{"#12 34", 0, 0, 0x12},
-        // blanks after the "#" are skipped by the scanner, as before any number
-        HexCase{"# 90A4AE", 144, 164, 174},
-        // our scanner's choices: an "0x" prefix is read as such; more than 32 bits saturate
-        HexCase{"0x90A4AE", 144, 164, 174}, HexCase{"#0X90A4AE", 144, 164, 174},
-        HexCase{"0x", 0, 0, 0}, HexCase{"#123456789", 255, 255, 255}));
+    ::testing::Values(HexCase{"#90A4AE", 144, 164, 174}, HexCase{"90A4AE", 144, 164, 174},
+                      HexCase{"#90a4ae", 144, 164, 174},
+                      // blanks and line breaks around the text, also Unicode ones
+                      HexCase{"  \t#90A4AE\r\n", 144, 164, 174},
+                      HexCase{"\xC2\xA0#90A4AE\xE3\x80\x80", 144, 164, 174},
+                      // only one "#" is skipped; the second one stops the scan
+                      HexCase{"##90A4AE", 0, 0, 0}, HexCase{"", 0, 0, 0}, HexCase{"   ", 0, 0, 0},
+                      HexCase{"#", 0, 0, 0}, HexCase{"xyz", 0, 0, 0},
+                      // seven and eight digits: the lowest 24 bits count
+                      HexCase{"#1234567", 0x23, 0x45, 0x67}, HexCase{"#FF90A4AE", 144, 164, 174},
+                      // the scan stops at the first non-digit
+                      HexCase{"#90A4AEzz", 144, 164, 174}, HexCase{"#12 34", 0, 0, 0x12},
+                      // blanks after the "#" are skipped by the scanner, as before any number
+                      HexCase{"# 90A4AE", 144, 164, 174},
+                      // our scanner's choices: an "0x" prefix is read as such; more than 32 bits saturate
+                      HexCase{"0x90A4AE", 144, 164, 174}, HexCase{"#0X90A4AE", 144, 164, 174},
+                      HexCase{"0x", 0, 0, 0}, HexCase{"#123456789", 255, 255, 255}));
 
 TEST(ColorFromHex, KeepsRequestedAlphaAlsoForBlack)
 {

@@ -18,7 +18,10 @@ public:
     void viewDidDisappear(bool) override { add("didDisappear"); }
 
 private:
-    void add(const char* what) { if (m_log) m_log->push_back(m_name + "." + what); }
+    void add(const char* what)
+    {
+        if (m_log) m_log->push_back(m_name + "." + what);
+    }
     std::string m_name;
     Log* m_log;
 };

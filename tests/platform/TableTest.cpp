@@ -54,7 +54,8 @@ public:
         auto* cell = static_cast<FieldCell*>(table->dequeueReusableCellWithIdentifier("tableViewCell"));
         ui::setTag(cell->field, ip.row);
         cell->field->setDelegate(this);
-        if (configureText) cell->field->setText(QString::fromStdString(entries[static_cast<std::size_t>(ip.row)]));
+        if (configureText)
+            cell->field->setText(QString::fromStdString(entries[static_cast<std::size_t>(ip.row)]));
         return cell;
     }
     void didSelectRowAtIndexPath(ui::TableView*, ui::IndexPath ip) override { selected.push_back(ip); }
@@ -63,7 +64,10 @@ public:
         if (replacement == "#") return false;
         const auto t = static_cast<std::size_t>(ui::tag(f));
         if (t < entries.size()) {
-            entries[t] = f->text().replace(static_cast<int>(range.location), static_cast<int>(range.length), replacement).toStdString();
+            entries[t] =
+                f->text()
+                    .replace(static_cast<int>(range.location), static_cast<int>(range.length), replacement)
+                    .toStdString();
         }
         return true;
     }
@@ -91,7 +95,10 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    FieldCell* cell(std::int64_t row) { return static_cast<FieldCell*>(table->cellForRowAtIndexPath({0, row})); }
+    FieldCell* cell(std::int64_t row)
+    {
+        return static_cast<FieldCell*>(table->cellForRowAtIndexPath({0, row}));
+    }
 
     ui::Window window;
     ui::TableView* table = nullptr;
@@ -135,7 +142,7 @@ TEST_F(Table, ReloadReusesCellsAndReusedCellsKeepWhatTheyHad)
     form.entries.pop_back();
     table->reloadData();
     EXPECT_EQ(FieldCell::made, 3);  // nothing new was made
-    EXPECT_EQ(cell(1), second);     // free cells come back in row order
+    EXPECT_EQ(cell(1), second);  // free cells come back in row order
     form.entries.push_back("");
     form.entries.push_back("");
     table->reloadData();
@@ -155,9 +162,9 @@ TEST_F(Table, TypingGoesThroughDelegateWhichMayRefuse)
     f->setCursorPosition(1);
     QTest::keyClick(f, Qt::Key_Backspace);  // range {0, 1} replaced by ""
     EXPECT_EQ(form.entries[1], "nn");
-    QTest::keyClicks(f, "#");               // refused: the field keeps its text
+    QTest::keyClicks(f, "#");  // refused: the field keeps its text
     EXPECT_EQ(f->text(), "nn");
-    f->setText("set by code");              // not asked about
+    f->setText("set by code");  // not asked about
     EXPECT_EQ(form.entries[1], "nn");
 }
 
@@ -199,7 +206,9 @@ TEST_F(Table, ReloadKeepsKeyboardOnSameRowQuietly)
     // The row is gone: the keyboard goes away without an end-of-editing report.
     form.entries.resize(1);
     table->reloadData();
-    EXPECT_EQ(QApplication::focusWidget() == nullptr || !QApplication::focusWidget()->inherits("ui::TextField"), true);
+    EXPECT_EQ(QApplication::focusWidget() == nullptr ||
+                  !QApplication::focusWidget()->inherits("ui::TextField"),
+              true);
     EXPECT_TRUE(form.ended.empty());
 }
 

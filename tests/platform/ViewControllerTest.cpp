@@ -63,8 +63,9 @@ TEST_F(Stack, PushAndPopRunAppearanceCallbacksInOrder)
 {
     take(log);
     nav->pushViewController(probe("chart"), true);
-    EXPECT_EQ(take(log), (Log{"chart.load", "form.willDisappear", "chart.willAppear", "form.didDisappear",
-                              "chart.didAppear"}));
+    EXPECT_EQ(take(log),
+              (Log{"chart.load", "form.willDisappear", "chart.willAppear", "form.didDisappear",
+                   "chart.didAppear"}));
     ui::ViewController* chart = nav->topViewController();
     EXPECT_EQ(chart->navigationController(), nav);
     EXPECT_TRUE(chart->view()->isVisible());
@@ -76,7 +77,8 @@ TEST_F(Stack, PushAndPopRunAppearanceCallbacksInOrder)
 
     ui::ViewController* popped = nav->popViewControllerAnimated(true);
     EXPECT_EQ(popped->navigationController(), nullptr);
-    EXPECT_EQ(take(log), (Log{"export.willDisappear", "chart.willAppear", "export.didDisappear", "chart.didAppear"}));
+    EXPECT_EQ(take(log),
+              (Log{"export.willDisappear", "chart.willAppear", "export.didDisappear", "chart.didAppear"}));
     EXPECT_EQ(nav->topViewController(), chart);
     // The popped screen goes away from the event loop, not under the caller's feet.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -97,14 +99,16 @@ TEST_F(Stack, FullScreenPresentationHidesTheStackOverCurrentContextDoesNot)
     bool completed = false;
     form->presentViewController(std::move(full), true, [&] { completed = true; });
     EXPECT_TRUE(completed);
-    EXPECT_EQ(take(log), (Log{"sheet.load", "form.willDisappear", "sheet.willAppear", "form.didDisappear",
-                              "sheet.didAppear"}));
+    EXPECT_EQ(take(log),
+              (Log{"sheet.load", "form.willDisappear", "sheet.willAppear", "form.didDisappear",
+                   "sheet.didAppear"}));
     ui::ViewController* sheet = form->presentedViewController();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->view()->geometry(), window.rect());  // covers the window
 
     sheet->dismissViewControllerAnimated(true);  // the presented screen may dismiss itself
-    EXPECT_EQ(take(log), (Log{"sheet.willDisappear", "form.willAppear", "sheet.didDisappear", "form.didAppear"}));
+    EXPECT_EQ(take(log),
+              (Log{"sheet.willDisappear", "form.willAppear", "sheet.didDisappear", "form.didAppear"}));
     EXPECT_EQ(form->presentedViewController(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(take(log), (Log{"sheet.deleted"}));
@@ -156,7 +160,8 @@ TEST_F(Stack, PresentingEndsEditingOfFieldUnderneath)
     field->setDelegate(&ends);
     field->show();
 
-    for (auto style : {ui::ModalPresentationStyle::FullScreen, ui::ModalPresentationStyle::OverCurrentContext}) {
+    for (auto style :
+         {ui::ModalPresentationStyle::FullScreen, ui::ModalPresentationStyle::OverCurrentContext}) {
         ends.count = 0;
         ASSERT_TRUE(field->becomeFirstResponder());
         ASSERT_TRUE(field->hasFocus());
@@ -246,7 +251,8 @@ TEST_F(Stack, BarHiddenTintAndItemsOfTopScreen)
     nav->pushViewController(probe("chart"), false);
     auto* back = new QWidget;
     back->setObjectName("backItem");
-    nav->topViewController()->navigationItem().setLeftBarButtonItem(ui::BarButtonItem::initWithCustomView(back));
+    nav->topViewController()->navigationItem().setLeftBarButtonItem(
+        ui::BarButtonItem::initWithCustomView(back));
     EXPECT_EQ(back->parentWidget()->parentWidget(), bar);
     EXPECT_TRUE(back->isVisible());
     nav->popViewControllerAnimated(false);
@@ -259,7 +265,8 @@ TEST(Storyboard, MakesNewScenesThatKnowTheirStoryboard)
     ui::Storyboard board("Main");
     board.registerScene("Chart", [&log] { return std::make_unique<Probe>("chart", &log); });
     board.setInitialScene([&board] {
-        return NavigationController::initWithRootViewController(board.instantiateViewControllerWithIdentifier("Chart"));
+        return NavigationController::initWithRootViewController(
+            board.instantiateViewControllerWithIdentifier("Chart"));
     });
     auto a = board.instantiateViewControllerWithIdentifier("Chart");
     auto b = board.instantiate<Probe>("Chart");

@@ -17,14 +17,14 @@ TEST(ViewWithTag, ReceiverFirstThenSubviewsDepthFirstEarliestWins)
 {
     QWidget root;
     QWidget* a = tagged(&root, 1);
-    QWidget* deep = tagged(a, 7);          // inside the first subview
-    QWidget* b = tagged(&root, 7);         // later sibling with the same tag
+    QWidget* deep = tagged(a, 7);  // inside the first subview
+    QWidget* b = tagged(&root, 7);  // later sibling with the same tag
     QWidget* c = tagged(&root, 3);
     QWidget* cc = tagged(c, 3);
 
-    EXPECT_EQ(ui::viewWithTag(&root, 7), deep);   // depth first beats a later sibling
-    EXPECT_EQ(ui::viewWithTag(b, 7), b);          // receiver itself
-    EXPECT_EQ(ui::viewWithTag(&root, 3), c);      // parent before its child
+    EXPECT_EQ(ui::viewWithTag(&root, 7), deep);  // depth first beats a later sibling
+    EXPECT_EQ(ui::viewWithTag(b, 7), b);  // receiver itself
+    EXPECT_EQ(ui::viewWithTag(&root, 3), c);  // parent before its child
     EXPECT_EQ(ui::viewWithTag(cc, 3), cc);
     EXPECT_EQ(ui::viewWithTag(&root, 0), &root);  // every view carries 0 at first
     EXPECT_EQ(ui::viewWithTag(&root, 99), nullptr);
@@ -37,16 +37,16 @@ TEST(ViewWithTag, FollowsStackingOrderChanges)
     QWidget* first = tagged(&root, 5);
     QWidget* second = tagged(&root, 5);
     ASSERT_EQ(ui::viewWithTag(&root, 5), first);
-    ui::bringSubviewToFront(&root, first);   // moves to the end of the subview order
+    ui::bringSubviewToFront(&root, first);  // moves to the end of the subview order
     EXPECT_EQ(ui::viewWithTag(&root, 5), second);
     ui::sendSubviewToBack(&root, first);
     EXPECT_EQ(ui::viewWithTag(&root, 5), first);
 
     QWidget* third = tagged(nullptr, 5);
-    ui::addSubview(&root, third);            // appended at the end
+    ui::addSubview(&root, third);  // appended at the end
     ui::sendSubviewToBack(&root, third);
     EXPECT_EQ(ui::viewWithTag(&root, 5), third);
-    ui::addSubview(&root, third);            // adding again brings it to the front
+    ui::addSubview(&root, third);  // adding again brings it to the front
     EXPECT_EQ(ui::viewWithTag(&root, 5), first);
 }
 

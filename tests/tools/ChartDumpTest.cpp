@@ -83,14 +83,16 @@ TEST(ChartDumpOutput, KeysFollowTheDocumentedOrder)
     const auto out = nlohmann::ordered_json::parse(chartdump::dumpFamily(kAlone));
     std::vector<std::string> keys;
     for (const auto& item : out.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"layers", "lists", "fields", "extremes", "scrollViewFrame",
-                                              "contentViewFrame", "contentViewBounds", "scrollviewHeight",
-                                              "scrollviewwidth"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"layers", "lists", "fields", "extremes", "scrollViewFrame",
+                                        "contentViewFrame", "contentViewBounds", "scrollviewHeight",
+                                        "scrollviewwidth"}));
 }
 
 TEST(ChartDumpOutput, NamesInAnyScriptSurviveByteForByte)
 {
-    const std::string name = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x91\xAA e\xCC\x81";  // Hebrew, emoji, combining mark
+    const std::string name =
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x91\xAA e\xCC\x81";  // Hebrew, emoji, combining mark
     const json in = {{"kinvorraArr", {name, "", "", "", "", "", "", "", ""}}, {"sibling", 1}, {"child", 0}};
     const json out = json::parse(chartdump::dumpFamily(in.dump()));
     EXPECT_EQ(out["layers"][2]["text"], name);

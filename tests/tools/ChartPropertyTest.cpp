@@ -14,21 +14,28 @@ struct Generator {
     std::mt19937 rng;
 
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
-    std::int64_t between(std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); }
+    std::int64_t between(std::int64_t lo, std::int64_t hi)
+    {
+        return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+    }
 
     std::string name()
     {
-        static const char* const pool[] = {"Ann", "Bob", "Mary Ann", "\xC3\x89lodie", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
-                                           "\xE6\x9D\x8E", "\xF0\x9F\x91\xAA", "O'brien", "A"};
+        static const char* const pool[] = {"Ann",
+                                           "Bob",
+                                           "Mary Ann",
+                                           "\xC3\x89lodie",
+                                           "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+                                           "\xE6\x9D\x8E",
+                                           "\xF0\x9F\x91\xAA",
+                                           "O'brien",
+                                           "A"};
         return pool[between(0, std::size(pool) - 1)];
     }
     std::string maybeName(double p) { return chance(p) ? name() : std::string(); }
 
     // A count that is usually small and now and then large enough to repeat tags.
-    std::int64_t count(std::int64_t lo)
-    {
-        return chance(0.1) ? between(lo, 45) : between(lo, 6);
-    }
+    std::int64_t count(std::int64_t lo) { return chance(0.1) ? between(lo, 45) : between(lo, 6); }
 
     // Done hands back named records; a married record's spouse may stay empty only while its
     // first child does.
@@ -90,7 +97,7 @@ bool inside(const chart::Rect& outer, const chart::Rect& r)
 {
     constexpr double eps = 1e-6;
     return r.x >= outer.x - eps && r.y >= outer.y - eps && r.x + r.width <= outer.x + outer.width + eps &&
-           r.y + r.height <= outer.y + outer.height + eps;
+        r.y + r.height <= outer.y + outer.height + eps;
 }
 
 TEST(ChartProperties, RandomFamiliesBuildSoundCharts)
@@ -106,8 +113,9 @@ TEST(ChartProperties, RandomFamiliesBuildSoundCharts)
 
         // Every entry of a row list stands for an attached box carrying that entry's tag.
         std::size_t listed = 0;
-        for (const chart::TagList* list : {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3,
-                                           &s.davevuveZezoLevel4, &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
+        for (const chart::TagList* list :
+             {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4,
+              &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
             for (std::size_t k = 0; k < list->size(); ++k) {
                 const chart::ElementId id = list->element(k);
                 ASSERT_NE(id, chart::kNoElement);
@@ -125,7 +133,8 @@ TEST(ChartProperties, RandomFamiliesBuildSoundCharts)
         EXPECT_EQ(s.davevuveZezoLevel3.size(), s.kinvorraSibling.size());
         EXPECT_EQ(s.davevuveZezoLevel4.size(), s.kinvorraChild.size());
         if (s.level2 > 0) {
-            EXPECT_EQ(s.davevuveZezoLevel2.size(), static_cast<std::size_t>(s.level2) + s.FatherlevelSibling.size());
+            EXPECT_EQ(s.davevuveZezoLevel2.size(),
+                      static_cast<std::size_t>(s.level2) + s.FatherlevelSibling.size());
             EXPECT_EQ(s.davevuveZezoLevel3left.size(), s.Fatherleftchild.size());
             EXPECT_EQ(s.davevuveZezoLevel3right.size(), s.FatherRightChild.size());
         } else {

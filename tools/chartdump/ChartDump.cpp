@@ -86,17 +86,35 @@ void checkShape(const chart::ChartInput& in)
 
 // --- output ------------------------------------------------------------------------------
 
-Json rect(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
-Json point(const chart::Point& p) { return Json::array({p.x, p.y}); }
-Json background(chart::Fill fill) { return fill == chart::Fill::Black ? Json("black") : Json(nullptr); }
-Json strings(const std::vector<std::string>& list) { return Json(list); }
-Json tags(const chart::TagList& list) { return Json(list.tags()); }
+Json rect(const chart::Rect& r)
+{
+    return Json::array({r.x, r.y, r.width, r.height});
+}
+Json point(const chart::Point& p)
+{
+    return Json::array({p.x, p.y});
+}
+Json background(chart::Fill fill)
+{
+    return fill == chart::Fill::Black ? Json("black") : Json(nullptr);
+}
+Json strings(const std::vector<std::string>& list)
+{
+    return Json(list);
+}
+Json tags(const chart::TagList& list)
+{
+    return Json(list.tags());
+}
 
 Json layer(const chart::Element& e)
 {
     switch (e.kind) {
     case chart::ElementKind::Box:
-        return {{"kind", "box"}, {"tag", e.tag}, {"frame", rect(e.frame)}, {"background", background(e.background)}};
+        return {{"kind", "box"},
+                {"tag", e.tag},
+                {"frame", rect(e.frame)},
+                {"background", background(e.background)}};
     case chart::ElementKind::Line:
         return {{"kind", "line"}, {"rect", rect(e.frame)}};
     case chart::ElementKind::PhotoButton:

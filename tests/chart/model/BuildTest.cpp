@@ -13,52 +13,68 @@ namespace {
 
 using namespace chart::testing;
 
-std::vector<std::string> layerNames(const ChartModel& m) {
+std::vector<std::string> layerNames(const ChartModel& m)
+{
     const Canvas& c = m.scene.scrollSubview;
     std::vector<std::string> out;
     for (ElementId id : c.drawingOrder()) {
         const Element& e = c.element(id);
         switch (e.kind) {
-        case ElementKind::Box: out.push_back("box" + std::to_string(e.tag)); break;
-        case ElementKind::Line: out.push_back("line"); break;
-        case ElementKind::PhotoButton: out.push_back("button" + std::to_string(e.tag)); break;
-        case ElementKind::NamePlate: out.push_back("plate:" + e.text); break;
+        case ElementKind::Box:
+            out.push_back("box" + std::to_string(e.tag));
+            break;
+        case ElementKind::Line:
+            out.push_back("line");
+            break;
+        case ElementKind::PhotoButton:
+            out.push_back("button" + std::to_string(e.tag));
+            break;
+        case ElementKind::NamePlate:
+            out.push_back("plate:" + e.text);
+            break;
         }
     }
     return out;
 }
 
-TEST(Build, UserWithParentsLayersEveryElementInOrder) {
+TEST(Build, UserWithParentsLayersEveryElementInOrder)
+{
     const ChartModel m = Family{.user = "U", .father = "F", .mother = "M"}.build();
     EXPECT_EQ(layerNames(m),
-              (std::vector<std::string>{"line", "line", "box2", "box3", "line", "box1", "button52", "plate:F", "button53",
-                                        "plate:M", "button71", "plate:U"}));
+              (std::vector<std::string>{"line", "line", "box2", "box3", "line", "box1", "button52", "plate:F",
+                                        "button53", "plate:M", "button71", "plate:U"}));
     EXPECT_EQ(at(m, 2, 0), (Point{X - 100, Y - 200}));
     EXPECT_EQ(at(m, 2, 1), (Point{X + 100, Y - 200}));
     EXPECT_EQ(at(m, 3, 0), (Point{X, Y}));
 }
 
-TEST(Build, MarriedCoupleWithChildAndGrandparents) {
-    const ChartModel m =
-        Family{.user = "U", .father = "F", .grandfather = "G", .married = true, .spouse = "W", .children = {"k"}}.build();
+TEST(Build, MarriedCoupleWithChildAndGrandparents)
+{
+    const ChartModel m = Family{
+        .user = "U",
+        .father = "F",
+        .grandfather = "G",
+        .married = true,
+        .spouse = "W",
+        .children = {"k"}}.build();
     EXPECT_EQ(layerNames(m),
               (std::vector<std::string>{
                   // parents: half marriage line and trunk; grandparents: half line and drop line
-                  "line", "line", "line", "line",
-                  "box4", "box2",
+                  "line", "line", "line", "line", "box4", "box2",
                   // the user's row: the user's up-line, the marriage line, the couple, the drop
                   // line to the child, the child
-                  "line", "line", "box1", "box8", "line", "box9",
-                  "button29", "plate:G", "button52", "plate:F", "button71", "plate:W", "button78", "plate:U",
-                  "button129", "plate:k"}));
+                  "line", "line", "box1", "box8", "line", "box9", "button29", "plate:G", "button52",
+                  "plate:F", "button71", "plate:W", "button78", "plate:U", "button129", "plate:k"}));
 }
 
-TEST(Build, DefaultSceneAnchorsTheUserAtFourFifthsOfTheContentWidth) {
+TEST(Build, DefaultSceneAnchorsTheUserAtFourFifthsOfTheContentWidth)
+{
     const ChartModel m = buildChart(Family{}.input());
     EXPECT_EQ(m.scene.scrollSubview.center(m.state.davevuveZezoLevel3.element(0)), (Point{0.8 * 414, 896}));
 }
 
-TEST(Build, RowEntriesResolveToTheRecordedElementWhenTagsRepeat) {
+TEST(Build, RowEntriesResolveToTheRecordedElementWhenTagsRepeat)
+{
     ChartState s;
     ChartScene scene;
     ChartBuilder b(s, scene);
@@ -77,11 +93,13 @@ TEST(Build, RowEntriesResolveToTheRecordedElementWhenTagsRepeat) {
 }
 
 // Checks what must hold for every chart the forms can produce.
-void expectSound(const ChartModel& m) {
+void expectSound(const ChartModel& m)
+{
     const ChartState& s = m.state;
     const Canvas& c = m.scene.scrollSubview;
-    for (const TagList* list : {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4,
-                                &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
+    for (const TagList* list :
+         {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4,
+          &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
         for (std::size_t k = 0; k < list->size(); ++k) {
             const ElementId id = list->element(k);
             ASSERT_NE(id, kNoElement);
@@ -107,45 +125,60 @@ void expectSound(const ChartModel& m) {
     spacedBy200(s.davevuveZezoLevel3);
     spacedBy200(s.davevuveZezoLevel4);
     // Each box carries exactly one photo button on top of it.
-    for (const TagList* list : {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4}) {
+    for (const TagList* list :
+         {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4}) {
         for (std::size_t k = 0; k < list->size(); ++k) {
             const Rect f = c.frameOf(list->element(k));
             int buttons = 0;
-            for (const Element& e : c.elements()) buttons += e.kind == ElementKind::PhotoButton && e.frame == f;
+            for (const Element& e : c.elements())
+                buttons += e.kind == ElementKind::PhotoButton && e.frame == f;
             EXPECT_GE(buttons, 1);
         }
     }
 }
 
-TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct) {
+TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct)
+{
     // 120 brothers and sisters give row boxes with tags up to 125, among them 29 and 30 (also
     // row-1 photo buttons) and 102 to 106 (also father's-sibling boxes).
-    Family f{.user = "U", .father = "F", .mother = "M", .grandfather = "G", .grandmother = "H",
-             .married = true, .spouse = "W", .children = {"k1", "k2", "k3"},
+    Family f{.user = "U",
+             .father = "F",
+             .mother = "M",
+             .grandfather = "G",
+             .grandmother = "H",
+             .married = true,
+             .spouse = "W",
+             .children = {"k1", "k2", "k3"},
              .fatherSiblings = {marriedRecord("A", "As", {"a1", "a2"}), marriedRecord("B", "Bs", {"b1"}),
                                 marriedRecord("C", "Cs", {"c1"}), unmarriedRecord("D")}};
     for (int i = 0; i < 120; ++i) f.siblings.push_back("s" + std::to_string(i));
     const ChartModel m = f.build();
     int boxesTagged103 = 0;
-    for (const Element& e : m.scene.scrollSubview.elements()) boxesTagged103 += e.kind == ElementKind::Box && e.tag == 103;
+    for (const Element& e : m.scene.scrollSubview.elements())
+        boxesTagged103 += e.kind == ElementKind::Box && e.tag == 103;
     ASSERT_EQ(boxesTagged103, 2) << "the family should repeat a father's-sibling tag";
     expectSound(m);
     // The father's siblings stand in 200-point steps left of the father and right of the mother.
     const TagList& r2 = m.state.davevuveZezoLevel2;
     ASSERT_EQ(r2.size(), 9u);
     const Point father = centerOf(m, r2, 0);
-    for (std::size_t k = 2; k < 6; ++k) EXPECT_EQ(centerOf(m, r2, k), (Point{father.x - 200.0 * (k - 1), father.y})) << k;
+    for (std::size_t k = 2; k < 6; ++k)
+        EXPECT_EQ(centerOf(m, r2, k), (Point{father.x - 200.0 * (k - 1), father.y})) << k;
     const Point mother = centerOf(m, r2, 1);
-    for (std::size_t k = 6; k < 9; ++k) EXPECT_EQ(centerOf(m, r2, k), (Point{mother.x + 200.0 * (k - 5), mother.y})) << k;
+    for (std::size_t k = 6; k < 9; ++k)
+        EXPECT_EQ(centerOf(m, r2, k), (Point{mother.x + 200.0 * (k - 5), mother.y})) << k;
 }
 
 // A family that the two forms can hand over: the user named, a spouse when married, no
 // grandparent without the father; father's-sibling records entered while the father was named
 // (he may have been cleared since), each named, with a spouse only... or children without one.
-Family randomFamily(std::mt19937& rng) {
+Family randomFamily(std::mt19937& rng)
+{
     const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
     const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto name = [&](const char* base, int percent) { return chance(percent) ? std::string(base) + std::to_string(count(0, 99)) : ""; };
+    const auto name = [&](const char* base, int percent) {
+        return chance(percent) ? std::string(base) + std::to_string(count(0, 99)) : "";
+    };
     Family f;
     f.user = name("U", 100);
     f.father = name("F", 75);
@@ -177,7 +210,8 @@ Family randomFamily(std::mt19937& rng) {
     return f;
 }
 
-TEST(Build, RandomFamiliesBuildSoundCharts) {
+TEST(Build, RandomFamiliesBuildSoundCharts)
+{
     std::mt19937 rng(20261214);
     for (int i = 0; i < 400; ++i) {
         const Family f = randomFamily(rng);

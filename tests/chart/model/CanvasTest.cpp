@@ -5,15 +5,20 @@
 namespace chart {
 namespace {
 
-std::vector<ElementId> order(const Canvas& c) { return c.drawingOrder(); }
+std::vector<ElementId> order(const Canvas& c)
+{
+    return c.drawingOrder();
+}
 
-TEST(Canvas, NegativeSizedLineCoversTheSameAreaAsItsNormalisedRectangle) {
+TEST(Canvas, NegativeSizedLineCoversTheSameAreaAsItsNormalisedRectangle)
+{
     EXPECT_EQ((Rect{50, 300, 3, -100}.normalized()), (Rect{50, 200, 3, 100}));
     EXPECT_EQ((Rect{50, 300, -200, 3}.normalized()), (Rect{-150, 300, 200, 3}));
     EXPECT_EQ((Rect{50, 300, 3, 100}.normalized()), (Rect{50, 300, 3, 100}));
 }
 
-TEST(Canvas, ElementsKeepTheirSizeWhenCentred) {
+TEST(Canvas, ElementsKeepTheirSizeWhenCentred)
+{
     Canvas c;
     const ElementId box = c.createBox(1, Fill::Black);
     const ElementId button = c.createPhotoButton(71, Fill::Black);
@@ -37,7 +42,8 @@ TEST(Canvas, ElementsKeepTheirSizeWhenCentred) {
     EXPECT_EQ(c.element(plate).tag, 0);
 }
 
-TEST(Canvas, LinesCoverEarlierElementsUntilTheyAreBroughtToTheFront) {
+TEST(Canvas, LinesCoverEarlierElementsUntilTheyAreBroughtToTheFront)
+{
     Canvas c;
     const ElementId a = c.createBox(2, Fill::Black);
     const ElementId b = c.createBox(3, Fill::Black);
@@ -51,7 +57,8 @@ TEST(Canvas, LinesCoverEarlierElementsUntilTheyAreBroughtToTheFront) {
     EXPECT_EQ(order(c), (std::vector<ElementId>{line, a, b}));
 }
 
-TEST(Canvas, LookUpByTagFindsTheEarliestAttachedElementInDrawingOrder) {
+TEST(Canvas, LookUpByTagFindsTheEarliestAttachedElementInDrawingOrder)
+{
     Canvas c;
     const ElementId box = c.createBox(29, Fill::Black);
     c.addSubview(box);
@@ -65,7 +72,8 @@ TEST(Canvas, LookUpByTagFindsTheEarliestAttachedElementInDrawingOrder) {
     EXPECT_EQ(c.viewWithTag(0), kNoElement);
 }
 
-TEST(Canvas, AddingAnAttachedElementAgainMovesItToTheTop) {
+TEST(Canvas, AddingAnAttachedElementAgainMovesItToTheTop)
+{
     Canvas c;
     const ElementId a = c.createBox(1, Fill::Black);
     const ElementId b = c.createBox(2, Fill::Black);
@@ -81,7 +89,8 @@ TEST(Canvas, AddingAnAttachedElementAgainMovesItToTheTop) {
     EXPECT_FALSE(c.element(d).attached);
 }
 
-TEST(Canvas, PlateColourKeepsSinglePrecision) {
+TEST(Canvas, PlateColourKeepsSinglePrecision)
+{
     const Rgba p = plateColor();
     EXPECT_EQ(p.red, static_cast<double>(64.0f / 255.0f));
     EXPECT_EQ(p.alpha, static_cast<double>(0.7f));

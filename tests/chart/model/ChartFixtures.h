@@ -30,7 +30,8 @@ struct Family {
     std::vector<std::string> children{};
     std::vector<std::vector<std::string>> fatherSiblings{};
 
-    std::vector<std::string> slots() const {
+    std::vector<std::string> slots() const
+    {
         std::vector<std::string> s = {user, father, "", mother, grandfather, grandmother};
         const std::size_t S = std::max<std::size_t>(1, siblings.size());
         for (std::size_t i = 0; i < S; ++i) s.push_back(i < siblings.size() ? siblings[i] : "");
@@ -44,7 +45,8 @@ struct Family {
         return s;
     }
 
-    ChartInput input() const {
+    ChartInput input() const
+    {
         ChartInput in;
         in.kinvorraArr = slots();
         in.fatherSibling = fatherSiblings;
@@ -58,22 +60,27 @@ struct Family {
 };
 
 // A father's-sibling record as the father's-siblings form builds it.
-inline std::vector<std::string> unmarriedRecord(const std::string& name) { return {name, ""}; }
+inline std::vector<std::string> unmarriedRecord(const std::string& name)
+{
+    return {name, ""};
+}
 inline std::vector<std::string> marriedRecord(const std::string& name, const std::string& spouse,
-                                              const std::vector<std::string>& children) {
+                                              const std::vector<std::string>& children)
+{
     std::vector<std::string> r = {name, "", spouse};
     if (children.empty()) r.push_back("");
     for (const auto& c : children) r.push_back(c);
     return r;
 }
 
-
 // Reading a built chart.
-inline Point centerOf(const ChartModel& m, const TagList& list, std::size_t k) {
+inline Point centerOf(const ChartModel& m, const TagList& list, std::size_t k)
+{
     return m.scene.scrollSubview.center(list.element(k));
 }
 
-inline std::vector<Rect> lines(const ChartModel& m) {
+inline std::vector<Rect> lines(const ChartModel& m)
+{
     std::vector<Rect> out;
     for (ElementId id : m.scene.scrollSubview.drawingOrder()) {
         const Element& e = m.scene.scrollSubview.element(id);
@@ -82,7 +89,8 @@ inline std::vector<Rect> lines(const ChartModel& m) {
     return out;
 }
 
-inline const Element* plateUnder(const ChartModel& m, ElementId box) {
+inline const Element* plateUnder(const ChartModel& m, ElementId box)
+{
     const Canvas& c = m.scene.scrollSubview;
     const Point b = c.center(box);
     for (const Element& e : c.elements())
@@ -97,7 +105,8 @@ namespace chart::testing {
 using Step = void (ChartBuilder::*)();
 
 // Runs the given steps, in the given order, on a new state and scene for the family.
-inline ChartModel runSteps(const Family& f, std::initializer_list<Step> steps) {
+inline ChartModel runSteps(const Family& f, std::initializer_list<Step> steps)
+{
     ChartModel m;
     const ChartInput in = f.input();
     m.state.kinvorraArr = in.kinvorraArr;
@@ -110,17 +119,25 @@ inline ChartModel runSteps(const Family& f, std::initializer_list<Step> steps) {
     return m;
 }
 
-inline const TagList& row(const ChartState& s, int r) {
+inline const TagList& row(const ChartState& s, int r)
+{
     switch (r) {
-    case 1: return s.davevuveZezoLevel1;
-    case 2: return s.davevuveZezoLevel2;
-    case 3: return s.davevuveZezoLevel3;
-    default: return s.davevuveZezoLevel4;
+    case 1:
+        return s.davevuveZezoLevel1;
+    case 2:
+        return s.davevuveZezoLevel2;
+    case 3:
+        return s.davevuveZezoLevel3;
+    default:
+        return s.davevuveZezoLevel4;
     }
 }
 
 // Centre of the box at position k of row r (1 to 4).
-inline Point at(const ChartModel& m, int r, std::size_t k) { return centerOf(m, row(m.state, r), k); }
+inline Point at(const ChartModel& m, int r, std::size_t k)
+{
+    return centerOf(m, row(m.state, r), k);
+}
 
 struct Placed {
     int row;

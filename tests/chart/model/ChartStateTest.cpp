@@ -7,7 +7,8 @@
 namespace chart {
 namespace {
 
-TEST(ChartState, NewScreenStartsWithTheDefaults) {
+TEST(ChartState, NewScreenStartsWithTheDefaults)
+{
     const ChartState s;
     EXPECT_EQ(s.selectimageName, "90A4AE");
     EXPECT_EQ(s.selectIndex, 0);
@@ -26,7 +27,8 @@ TEST(ChartState, NewScreenStartsWithTheDefaults) {
     EXPECT_EQ(s.connectionStartCor, (Point{0, 0}));
 }
 
-TEST(ChartState, ResetClearsWorkingFieldsAndKeepsTheUsersChoices) {
+TEST(ChartState, ResetClearsWorkingFieldsAndKeepsTheUsersChoices)
+{
     ChartState s;
     // Give every property a non-default value through the accessor surface, then reset.
     for (std::string_view name : ChartState::propertyNames()) {
@@ -34,15 +36,24 @@ TEST(ChartState, ResetClearsWorkingFieldsAndKeepsTheUsersChoices) {
         std::visit(
             [](auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, bool>) x = true;
-                else if constexpr (std::is_same_v<T, std::int64_t>) x = 7;
-                else if constexpr (std::is_same_v<T, double>) x = 1.5;
-                else if constexpr (std::is_same_v<T, std::string>) x = "changed";
-                else if constexpr (std::is_same_v<T, Point>) x = {3, 4};
-                else if constexpr (std::is_same_v<T, std::optional<FatherSiblingSummary>>) x = FatherSiblingSummary{{"A"}, 1, 2};
-                else if constexpr (std::is_same_v<T, ImageViewModel>) x.image.name = "p.png";
-                else if constexpr (std::is_same_v<T, ImageModel>) x.name = "photo";
-                else x.resize(x.size() + 1);
+                if constexpr (std::is_same_v<T, bool>)
+                    x = true;
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    x = 7;
+                else if constexpr (std::is_same_v<T, double>)
+                    x = 1.5;
+                else if constexpr (std::is_same_v<T, std::string>)
+                    x = "changed";
+                else if constexpr (std::is_same_v<T, Point>)
+                    x = {3, 4};
+                else if constexpr (std::is_same_v<T, std::optional<FatherSiblingSummary>>)
+                    x = FatherSiblingSummary{{"A"}, 1, 2};
+                else if constexpr (std::is_same_v<T, ImageViewModel>)
+                    x.image.name = "p.png";
+                else if constexpr (std::is_same_v<T, ImageModel>)
+                    x.name = "photo";
+                else
+                    x.resize(x.size() + 1);
             },
             v);
         ASSERT_TRUE(s.setValueForKey(name, v)) << name;
@@ -50,8 +61,9 @@ TEST(ChartState, ResetClearsWorkingFieldsAndKeepsTheUsersChoices) {
     s.resetWorkingFields();
 
     const ChartState fresh;
-    const std::set<std::string_view> kept = {"colorArray", "backgroundArrayT", "backgroundArray", "paperImageView",
-                                             "selectimageName", "selectIndex", "OptionArr", "chosenImage", "buttontag"};
+    const std::set<std::string_view> kept = {"colorArray",     "backgroundArrayT", "backgroundArray",
+                                             "paperImageView", "selectimageName",  "selectIndex",
+                                             "OptionArr",      "chosenImage",      "buttontag"};
     for (std::string_view name : ChartState::propertyNames()) {
         if (kept.count(name))
             EXPECT_NE(*s.valueForKey(name), *fresh.valueForKey(name)) << name << " should be kept";
@@ -60,7 +72,8 @@ TEST(ChartState, ResetClearsWorkingFieldsAndKeepsTheUsersChoices) {
     }
 }
 
-TEST(ChartState, AccessorSurfaceReadsAndReplacesByName) {
+TEST(ChartState, AccessorSurfaceReadsAndReplacesByName)
+{
     ChartState s;
     EXPECT_EQ(ChartState::propertyNames().size(), 47u);
     EXPECT_EQ(ChartState::propertyNames().front(), "colorArray");
@@ -73,7 +86,8 @@ TEST(ChartState, AccessorSurfaceReadsAndReplacesByName) {
 
     // A row tag list travels as its tags; replaced from outside, it records no elements.
     s.davevuveZezoLevel2.append(2, 5);
-    EXPECT_EQ(std::get<std::vector<std::int64_t>>(*s.valueForKey("davevuveZezoLevel2")), (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(std::get<std::vector<std::int64_t>>(*s.valueForKey("davevuveZezoLevel2")),
+              (std::vector<std::int64_t>{2}));
     EXPECT_TRUE(s.setValueForKey("davevuveZezoLevel2", std::vector<std::int64_t>{2, 3}));
     EXPECT_EQ(s.davevuveZezoLevel2.element(1), kNoElement);
 

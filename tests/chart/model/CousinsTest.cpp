@@ -8,17 +8,20 @@
 namespace chart::testing {
 namespace {
 
-std::vector<std::string> names(const std::string& prefix, int n) {
+std::vector<std::string> names(const std::string& prefix, int n)
+{
     std::vector<std::string> out;
     for (int i = 1; i <= n; ++i) out.push_back(prefix + std::to_string(i));
     return out;
 }
 
-std::vector<std::string> married(const std::string& name, int children) {
+std::vector<std::string> married(const std::string& name, int children)
+{
     return marriedRecord(name, name + "'s spouse", names(name, children));
 }
 
-Family family(bool mother, std::vector<std::vector<std::string>> records) {
+Family family(bool mother, std::vector<std::vector<std::string>> records)
+{
     Family f;
     f.father = "Dad";
     if (mother) f.mother = "Mum";
@@ -29,55 +32,87 @@ Family family(bool mother, std::vector<std::vector<std::string>> records) {
 struct CousinCase {
     const char* name;
     Family family;
-    std::vector<double> leftX;   // x - X of each left cousin, in placement order
+    std::vector<double> leftX;  // x - X of each left cousin, in placement order
     std::vector<double> rightX;  // the same for the right group
     std::vector<Rect> rowLines;  // the row lines of both groups, in drawing order
 };
 
-void PrintTo(const CousinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CousinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::vector<CousinCase> cousinCases() {
+std::vector<CousinCase> cousinCases()
+{
     const double R = Y - 100;  // the cousins' row lines
     return {
         {"NoChildren", family(true, {married("A", 0), unmarriedRecord("B")}), {}, {}, {}},
         {"OneChildUnderTheDropLine", family(true, {married("A", 1)}), {-400}, {}, {}},
         {"TwoChildren", family(true, {married("A", 2)}), {-300, -500}, {}, {{X - 300, R, -200, 3}}},
         {"ThreeChildren", family(true, {married("A", 3)}), {-70, -250, -430}, {}, {{X - 70, R, -360, 3}}},
-        {"FourChildren", family(true, {married("A", 4)}), {-70, -190, -310, -430}, {}, {{X - 70, R, -360, 3}}},
-        {"RightGroupTwoChildren", family(true, {married("A", 0), married("B", 2)}), {}, {300, 500},
+        {"FourChildren",
+         family(true, {married("A", 4)}),
+         {-70, -190, -310, -430},
+         {},
+         {{X - 70, R, -360, 3}}},
+        {"RightGroupTwoChildren",
+         family(true, {married("A", 0), married("B", 2)}),
+         {},
+         {300, 500},
          {{X + 300, R, 200, 3}}},
-        {"RightGroupThreeChildrenFatherAlone", family(false, {married("A", 0), married("B", 3)}), {},
-         {60, 170, 280}, {{X + 60, R, 220, 3}}},
-        {"RightGroupThreeChildrenBothParents", family(true, {married("A", 0), married("B", 3)}), {},
-         {80, 240, 400}, {{X + 80, R, 320, 3}}},
+        {"RightGroupThreeChildrenFatherAlone",
+         family(false, {married("A", 0), married("B", 3)}),
+         {},
+         {60, 170, 280},
+         {{X + 60, R, 220, 3}}},
+        {"RightGroupThreeChildrenBothParents",
+         family(true, {married("A", 0), married("B", 3)}),
+         {},
+         {80, 240, 400},
+         {{X + 80, R, 320, 3}}},
         {"SecondLeftRecordOneChildEach",
-         family(true, {married("A", 1), married("B", 1), unmarriedRecord("C")}), {-400, -800}, {}, {}},
+         family(true, {married("A", 1), married("B", 1), unmarriedRecord("C")}),
+         {-400, -800},
+         {},
+         {}},
         {"FourRecordsTwoThreeOneFour",
          family(true, {married("A", 2), married("B", 3), married("C", 1), married("D", 4)}),
          {-300, -500, -610, -720, -830},
          {400, 700, 810, 920, 1030},
          {{X - 300, R, -200, 3}, {X - 610, R, -220, 3}, {X + 700, R, 330, 3}}},
         {"SecondLeftRecordTwoChildren",
-         family(true, {unmarriedRecord("A"), married("B", 2), unmarriedRecord("C")}), {-500, -700}, {},
+         family(true, {unmarriedRecord("A"), married("B", 2), unmarriedRecord("C")}),
+         {-500, -700},
+         {},
          {{X - 500, R, -200, 3}}},
         {"SecondRightRecordOneChildUnderItsDropLine",
-         family(true, {unmarriedRecord("A"), unmarriedRecord("B"), unmarriedRecord("C"), married("D", 1)}), {},
-         {600}, {}},
+         family(true, {unmarriedRecord("A"), unmarriedRecord("B"), unmarriedRecord("C"), married("D", 1)}),
+         {},
+         {600},
+         {}},
         {"FirstLeftRecordWithoutChildren",
          family(false, {unmarriedRecord("A"), married("B", 3), unmarriedRecord("C")}),
-         {-410, -520, -630}, {}, {{X - 410, R, -220, 3}}},
+         {-410, -520, -630},
+         {},
+         {{X - 410, R, -220, 3}}},
         // Children named without a spouse: the record takes one box, which is the last of the
         // row, and its cousins hang from it.
         {"LastRecordWithChildrenButNoSpouse",
-         family(true, {unmarriedRecord("A"), unmarriedRecord("B"), unmarriedRecord("C"),
-                       {"D", "", "", "", "d1", "d2"}}),
-         {}, {500, 700}, {{X + 500, R, 200, 3}}},
+         family(true,
+                {unmarriedRecord("A"),
+                 unmarriedRecord("B"),
+                 unmarriedRecord("C"),
+                 {"D", "", "", "", "d1", "d2"}}),
+         {},
+         {500, 700},
+         {{X + 500, R, 200, 3}}},
     };
 }
 
 class Cousins : public ::testing::TestWithParam<CousinCase> {};
 
-TEST_P(Cousins, PlacesRowLinesTagsAndNames) {
+TEST_P(Cousins, PlacesRowLinesTagsAndNames)
+{
     const CousinCase& c = GetParam();
     StagedBuild b(c.family.input());
     b.runTo(12);
@@ -133,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Cousins, ::testing::ValuesIn(cousinCases()),
 
 // Each cousin reaches the content view as: its row line (when one is drawn for it), the name
 // plate, the up-line, the box, the photo button; so the button lies on top and takes the taps.
-TEST(Cousins, EachCousinsElementsArriveInDecorationOrder) {
+TEST(Cousins, EachCousinsElementsArriveInDecorationOrder)
+{
     StagedBuild b(family(true, {married("A", 2)}).input());
     b.runTo(12);
     b.mark();
@@ -145,8 +181,9 @@ TEST(Cousins, EachCousinsElementsArriveInDecorationOrder) {
     const ElementId second = b.state.davevuveZezoLevel3left.element(1);
     const auto kind = [&](ElementId id) { return b.canvas().element(id).kind; };
     using K = ElementKind;
-    const std::vector<K> expected = {K::NamePlate, K::Line, K::Box, K::PhotoButton,           // first cousin
-                                     K::Line, K::NamePlate, K::Line, K::Box, K::PhotoButton};  // second, row line first
+    const std::vector<K> expected = {K::NamePlate,  K::Line,      K::Box,  K::PhotoButton,  // first cousin
+                                     K::Line,       K::NamePlate, K::Line, K::Box,
+                                     K::PhotoButton};  // second, row line first
     std::vector<K> actual;
     for (ElementId id : tail) actual.push_back(kind(id));
     EXPECT_EQ(actual, expected);
@@ -158,7 +195,8 @@ TEST(Cousins, EachCousinsElementsArriveInDecorationOrder) {
 }
 
 // The later-cousin operations alone: they only centre the box they are given.
-TEST(Cousins, LaterCousinOperationLeavesTheBoxWhenTheRecordHasNoChildren) {
+TEST(Cousins, LaterCousinOperationLeavesTheBoxWhenTheRecordHasNoChildren)
+{
     StagedBuild b(family(true, {married("A", 1), married("B", 0), unmarriedRecord("C")}).input());
     b.runTo(14);
     const ElementId loose = b.builder.canvas().createBox(999, Fill::None);

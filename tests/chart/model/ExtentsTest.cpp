@@ -16,23 +16,28 @@ struct Extremes {
     friend bool operator==(const Extremes&, const Extremes&) = default;
 };
 
-Extremes tags(const ChartModel& m) {
+Extremes tags(const ChartModel& m)
+{
     const Canvas& c = m.scene.scrollSubview;
     return {c.element(m.extremes.left).tag, c.element(m.extremes.right).tag, c.element(m.extremes.top).tag,
             c.element(m.extremes.bottom).tag};
 }
 
-void PrintTo(const Extremes& e, std::ostream* os) {
+void PrintTo(const Extremes& e, std::ostream* os)
+{
     *os << "{left " << e.left << ", right " << e.right << ", top " << e.top << ", bottom " << e.bottom << "}";
 }
 
 // The area that is shown and rendered: the fitted frame's origin and the two size constants.
-Rect shownArea(const ChartModel& m) {
-    return {m.scene.scrollViewFrame.x, m.scene.scrollViewFrame.y, m.scene.scrollviewwidth, m.scene.scrollviewHeight};
+Rect shownArea(const ChartModel& m)
+{
+    return {m.scene.scrollViewFrame.x, m.scene.scrollViewFrame.y, m.scene.scrollviewwidth,
+            m.scene.scrollviewHeight};
 }
 
 // Names of the people whose box, photo button or plate is not wholly inside the shown area.
-std::vector<std::string> cutOff(const ChartModel& m) {
+std::vector<std::string> cutOff(const ChartModel& m)
+{
     const Canvas& c = m.scene.scrollSubview;
     const Rect a = shownArea(m);
     std::vector<std::string> out;
@@ -57,15 +62,20 @@ struct FitCase {
     double width;
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-Family with(std::function<void(Family&)> edit) {
+Family with(std::function<void(Family&)> edit)
+{
     Family f;
     edit(f);
     return f;
 }
 
-std::vector<FitCase> fitCases() {
+std::vector<FitCase> fitCases()
+{
     return {
         {"OnlyTheUserIsASingleColumn", Family{}, {1, 1, 1, 1}, {X - 75, Y - 150, 450, 300}, 230, 450},
         {"ParentsAndGrandparents",
@@ -75,15 +85,26 @@ std::vector<FitCase> fitCases() {
              f.grandfather = "Grandad";
              f.grandmother = "Gran";
          }),
-         {4, 3, 4, 1}, {X - 275, Y - 550, 450, 700}, 630, 450},
-        {"FatherOnly", with([](Family& f) { f.father = "Dad"; }), {2, 1, 2, 1}, {X - 175, Y - 350, 250, 500}, 430, 250},
+         {4, 3, 4, 1},
+         {X - 275, Y - 550, 450, 700},
+         630,
+         450},
+        {"FatherOnly",
+         with([](Family& f) { f.father = "Dad"; }),
+         {2, 1, 2, 1},
+         {X - 175, Y - 350, 250, 500},
+         430,
+         250},
         // Rule 2 keeps the user at both ends, so the width comes from the top box's offset.
         {"BothParentsNoGrandparents",
          with([](Family& f) {
              f.father = "Dad";
              f.mother = "Mum";
          }),
-         {1, 1, 2, 1}, {X - 175, Y - 350, 350, 500}, 430, 550},
+         {1, 1, 2, 1},
+         {X - 175, Y - 350, 350, 500},
+         430,
+         550},
         {"ChildrenBoundTheBottomAndTheLastChildTheRight",
          with([](Family& f) {
              f.siblings = {"Bro"};
@@ -91,7 +112,10 @@ std::vector<FitCase> fitCases() {
              f.spouse = "Wife";
              f.children = {"K1", "K2", "K3"};
          }),
-         {1, 11, 1, 9}, {X - 275, Y - 150, 650, 500}, 430, 650},
+         {1, 11, 1, 9},
+         {X - 275, Y - 150, 650, 500},
+         430,
+         650},
         // The rules pick the spouse (200 left of the user) as the left end, but the first child
         // stands 300 left of the user: the left end moves out to that child.
         {"FirstChildBeyondTheSpouseWidensTheLeftEnd",
@@ -100,13 +124,17 @@ std::vector<FitCase> fitCases() {
              f.spouse = "Wife";
              f.children = {"K1", "K2"};
          }),
-         {9, 8, 1, 9}, {X - 375, Y - 150, 450, 500}, 430, 450},
+         {9, 8, 1, 9},
+         {X - 375, Y - 150, 450, 500},
+         430,
+         450},
     };
 }
 
 class ScrollFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(ScrollFit, ExtremesFramesAndConstants) {
+TEST_P(ScrollFit, ExtremesFramesAndConstants)
+{
     const FitCase& c = GetParam();
     const ChartModel m = c.family.build();
     EXPECT_EQ(tags(m), c.extremes);
@@ -121,7 +149,8 @@ TEST_P(ScrollFit, ExtremesFramesAndConstants) {
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollFit, ::testing::ValuesIn(fitCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<std::string> kids(const std::string& prefix, int n) {
+std::vector<std::string> kids(const std::string& prefix, int n)
+{
     std::vector<std::string> out;
     for (int i = 1; i <= n; ++i) out.push_back(prefix + std::to_string(i));
     return out;
@@ -129,7 +158,8 @@ std::vector<std::string> kids(const std::string& prefix, int n) {
 
 // Families whose chart reaches past the boxes the rules name: wide cousin groups, father's
 // siblings without parents, children wider than the user's row.
-TEST(ScrollFit, EveryPersonIsInsideTheShownArea) {
+TEST(ScrollFit, EveryPersonIsInsideTheShownArea)
+{
     const std::vector<Family> families = {
         with([](Family& f) {
             f.father = "Dad";
@@ -168,10 +198,13 @@ TEST(ScrollFit, EveryPersonIsInsideTheShownArea) {
 
 // Random families the forms can hand over, in the application's own scene (whose anchor is
 // fractional): the fitted chart shows every person.
-TEST(ScrollFit, RandomFamiliesShowEveryPerson) {
+TEST(ScrollFit, RandomFamiliesShowEveryPerson)
+{
     std::mt19937 rng(4242);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto maybe = [&](const std::string& n, int percent) { return pick(0, 99) < percent ? n : std::string(); };
+    const auto maybe = [&](const std::string& n, int percent) {
+        return pick(0, 99) < percent ? n : std::string();
+    };
     for (int run = 0; run < 300; ++run) {
         Family f;
         f.father = maybe("Dad", 70);
@@ -206,7 +239,8 @@ TEST(ScrollFit, RandomFamiliesShowEveryPerson) {
 }
 
 // A rule that points at an entry its list does not have is skipped; the others still decide.
-TEST(ScrollFit, RulesReadingMissingEntriesAreSkipped) {
+TEST(ScrollFit, RulesReadingMissingEntriesAreSkipped)
+{
     Family f;
     f.father = "Dad";
     f.mother = "Mum";
@@ -233,13 +267,17 @@ TEST(ScrollFit, RulesReadingMissingEntriesAreSkipped) {
 struct BackgroundCase {
     const char* name;
     std::string choice;
-    std::string picture;               // the paper image's picture, "" for none
+    std::string picture;  // the paper image's picture, "" for none
     std::optional<Rgba> rootBackground;
 };
 
-void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackgroundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::vector<BackgroundCase> backgroundCases() {
+std::vector<BackgroundCase> backgroundCases()
+{
     const auto rgb = [](int r, int g, int b) { return Rgba{r / 255.0, g / 255.0, b / 255.0, 1.0}; };
     return {
         {"DefaultIsTheFirstListColour", "90A4AE", "", rgb(144, 164, 174)},
@@ -253,7 +291,8 @@ std::vector<BackgroundCase> backgroundCases() {
 
 class Background : public ::testing::TestWithParam<BackgroundCase> {};
 
-TEST_P(Background, PictureOrColourBehindTheChart) {
+TEST_P(Background, PictureOrColourBehindTheChart)
+{
     const BackgroundCase& c = GetParam();
     // A chart far larger than the screen in one direction, so the paper takes the larger size.
     Family f;
@@ -277,7 +316,8 @@ TEST_P(Background, PictureOrColourBehindTheChart) {
 INSTANTIATE_TEST_SUITE_P(Cases, Background, ::testing::ValuesIn(backgroundCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Background, TheScreensResourceCheckDecidesWhatIsAPicture) {
+TEST(Background, TheScreensResourceCheckDecidesWhatIsAPicture)
+{
     StagedBuild b(Family{}.input());
     b.scene.pictureNamed = [](const std::string& name) { return name == "paper.png"; };
     b.state.selectimageName = "paper.png";

@@ -11,7 +11,8 @@ using testing::Family;
 using testing::marriedRecord;
 using testing::unmarriedRecord;
 
-std::string levels(const ChartState& s) {
+std::string levels(const ChartState& s)
+{
     std::string out;
     for (const auto& r : s.kinvorraLevel) out += r.Level;
     return out;
@@ -27,11 +28,15 @@ struct RowsCase {
     std::vector<std::string> siblingNames;
 };
 
-void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Rows : public ::testing::TestWithParam<RowsCase> {};
 
-TEST_P(Rows, ClassifiesSlotsAndMakesOneBoxPerNamedPerson) {
+TEST_P(Rows, ClassifiesSlotsAndMakesOneBoxPerNamedPerson)
+{
     const RowsCase& c = GetParam();
     ChartState s;
     ChartScene scene;
@@ -55,30 +60,89 @@ TEST_P(Rows, ClassifiesSlotsAndMakesOneBoxPerNamedPerson) {
     EXPECT_EQ(s.kinvorraChild.size(), s.davevuveZezoLevel4.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Step2And3, Rows,
-    ::testing::Values(
-        RowsCase{"FreshFormWithOnlyTheUser", {"U", "", "", "", "", "", "", "", ""}, 1, "30000000", {}, {1}, {}, 0, 0, 0, 1, {"U"}},
-        RowsCase{"MarriedTwoChildrenNoSiblings",
-                 {"U", "F", "", "M", "GF", "GM", "", "", "W", "c1", "c2", ""}, 1,
-                 "32211003440", {2, 3}, {1, 8}, {9, 10}, 1, 2, 2, 2, {"U", "W"}},
-        RowsCase{"TwoSiblingRowsFirstEmptyMarried",
-                 {"U", "", "", "", "", "", "", "B", "", "W", "c1", ""}, 2,
-                 "30000030340", {}, {1, 7, 9}, {10}, 1, 0, 0, 3, {"U", "B", "W"}},
-        RowsCase{"ThreeSiblingsUnmarried",
-                 {"U", "", "", "", "", "", "a", "b", "c", "", ""}, 3,
-                 "3000033300", {}, {1, 6, 7, 8}, {}, 0, 0, 0, 4, {"U", "a", "b", "c"}},
-        RowsCase{"MotherOnly", {"U", "", "", "M", "", "", "", "", ""}, 1, "30200000", {3}, {1}, {}, 0, 0, 1, 1, {"U"}},
-        RowsCase{"EmptySiblingAfterTheFirstDoesNotLowerTheCount",
-                 {"U", "", "", "", "", "", "a", "", "c", "", ""}, 3,
-                 "3000030300", {}, {1, 6, 8}, {}, 0, 0, 0, 4, {"U", "a", "c"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Step2And3, Rows,
+                         ::testing::Values(RowsCase{"FreshFormWithOnlyTheUser",
+                                                    {"U", "", "", "", "", "", "", "", ""},
+                                                    1,
+                                                    "30000000",
+                                                    {},
+                                                    {1},
+                                                    {},
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    1,
+                                                    {"U"}},
+                                           RowsCase{
+                                               "MarriedTwoChildrenNoSiblings",
+                                               {"U", "F", "", "M", "GF", "GM", "", "", "W", "c1", "c2", ""},
+                                               1,
+                                               "32211003440",
+                                               {2, 3},
+                                               {1, 8},
+                                               {9, 10},
+                                               1,
+                                               2,
+                                               2,
+                                               2,
+                                               {"U", "W"}},
+                                           RowsCase{"TwoSiblingRowsFirstEmptyMarried",
+                                                    {"U", "", "", "", "", "", "", "B", "", "W", "c1", ""},
+                                                    2,
+                                                    "30000030340",
+                                                    {},
+                                                    {1, 7, 9},
+                                                    {10},
+                                                    1,
+                                                    0,
+                                                    0,
+                                                    3,
+                                                    {"U", "B", "W"}},
+                                           RowsCase{"ThreeSiblingsUnmarried",
+                                                    {"U", "", "", "", "", "", "a", "b", "c", "", ""},
+                                                    3,
+                                                    "3000033300",
+                                                    {},
+                                                    {1, 6, 7, 8},
+                                                    {},
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    4,
+                                                    {"U", "a", "b", "c"}},
+                                           RowsCase{"MotherOnly",
+                                                    {"U", "", "", "M", "", "", "", "", ""},
+                                                    1,
+                                                    "30200000",
+                                                    {3},
+                                                    {1},
+                                                    {},
+                                                    0,
+                                                    0,
+                                                    1,
+                                                    1,
+                                                    {"U"}},
+                                           RowsCase{"EmptySiblingAfterTheFirstDoesNotLowerTheCount",
+                                                    {"U", "", "", "", "", "", "a", "", "c", "", ""},
+                                                    3,
+                                                    "3000030300",
+                                                    {},
+                                                    {1, 6, 8},
+                                                    {},
+                                                    0,
+                                                    0,
+                                                    0,
+                                                    4,
+                                                    {"U", "a", "c"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Rows, ProvisionalCentresFollowTheRootView) {
+TEST(Rows, ProvisionalCentresFollowTheRootView)
+{
     ChartState s;
     ChartScene scene;
     scene.rootViewSize = {400, 1000};
-    s.kinvorraArr = Family{.father = "F", .grandfather = "G", .married = true, .spouse = "W", .children = {"c"}}.slots();
+    s.kinvorraArr =
+        Family{.father = "F", .grandfather = "G", .married = true, .spouse = "W", .children = {"c"}}.slots();
     s.sibling = 1;
     ChartBuilder b(s, scene);
     b.step2ClassifySlots();
@@ -99,11 +163,15 @@ struct GroupsCase {
     std::vector<std::int64_t> married, child;
 };
 
-void PrintTo(const GroupsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Groups : public ::testing::TestWithParam<GroupsCase> {};
 
-TEST_P(Groups, SummarisesAndSplitsTheFatherSiblings) {
+TEST_P(Groups, SummarisesAndSplitsTheFatherSiblings)
+{
     const GroupsCase& c = GetParam();
     ChartState s;
     ChartScene scene;
@@ -136,25 +204,67 @@ TEST_P(Groups, SummarisesAndSplitsTheFatherSiblings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps4And8And12, Groups,
-    ::testing::Values(
-        GroupsCase{"None", {}, {}, {}, {}, 0, 0, 0, 0, {}, {}},
-        // Marked married but without a spouse: a single box, children kept.
-        GroupsCase{"UnmarriedWithTwoNamedChildren", {{"A", "", "", "", "a1", "a2"}}, {"A"}, {"a1", "a2"}, {}, 1, 0, 2, 0, {0}, {2}},
-        GroupsCase{"SecondMarriedWithOneChild", {unmarriedRecord("A"), marriedRecord("B", "Bs", {"b1"})},
-                   {"A", "B", "Bs"}, {}, {"b1"}, 1, 2, 0, 1, {0, 1}, {0, 1}},
-        GroupsCase{"ThreeRecordsTwoOnTheLeft",
-                   {marriedRecord("A", "As", {"a1"}), unmarriedRecord("B"), marriedRecord("C", "Cs", {"c1", "c2"})},
-                   {"A", "As", "B", "C", "Cs"}, {"a1"}, {"c1", "c2"}, 3, 2, 1, 2, {1, 0, 1}, {1, 0, 2}},
-        GroupsCase{"FourRecordsWithGapsBetweenChildren",
-                   {marriedRecord("A", "As", {"a1", "", "a3"}), marriedRecord("B", "Bs", {""}), unmarriedRecord("C"),
-                    marriedRecord("D", "Ds", {"d1", "d2", "d3", "d4"})},
-                   {"A", "As", "B", "Bs", "C", "D", "Ds"}, {"a1", "a3"}, {"d1", "d2", "d3", "d4"}, 4, 3, 2, 4,
-                   {1, 1, 0, 1}, {2, 0, 0, 4}},
-        // More records than the form allows: names and summaries, but no group counts.
-        GroupsCase{"FiveRecords",
-                   {unmarriedRecord("A"), unmarriedRecord("B"), marriedRecord("C", "", {"c1"}), unmarriedRecord("D"),
-                    unmarriedRecord("E")},
-                   {"A", "B", "C", "D", "E"}, {}, {"c1"}, 0, 0, 0, 0, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}}),
+    ::testing::Values(GroupsCase{"None", {}, {}, {}, {}, 0, 0, 0, 0, {}, {}},
+                      // Marked married but without a spouse: a single box, children kept.
+                      GroupsCase{"UnmarriedWithTwoNamedChildren",
+                                 {{"A", "", "", "", "a1", "a2"}},
+                                 {"A"},
+                                 {"a1", "a2"},
+                                 {},
+                                 1,
+                                 0,
+                                 2,
+                                 0,
+                                 {0},
+                                 {2}},
+                      GroupsCase{"SecondMarriedWithOneChild",
+                                 {unmarriedRecord("A"), marriedRecord("B", "Bs", {"b1"})},
+                                 {"A", "B", "Bs"},
+                                 {},
+                                 {"b1"},
+                                 1,
+                                 2,
+                                 0,
+                                 1,
+                                 {0, 1},
+                                 {0, 1}},
+                      GroupsCase{"ThreeRecordsTwoOnTheLeft",
+                                 {marriedRecord("A", "As", {"a1"}), unmarriedRecord("B"),
+                                  marriedRecord("C", "Cs", {"c1", "c2"})},
+                                 {"A", "As", "B", "C", "Cs"},
+                                 {"a1"},
+                                 {"c1", "c2"},
+                                 3,
+                                 2,
+                                 1,
+                                 2,
+                                 {1, 0, 1},
+                                 {1, 0, 2}},
+                      GroupsCase{"FourRecordsWithGapsBetweenChildren",
+                                 {marriedRecord("A", "As", {"a1", "", "a3"}), marriedRecord("B", "Bs", {""}),
+                                  unmarriedRecord("C"), marriedRecord("D", "Ds", {"d1", "d2", "d3", "d4"})},
+                                 {"A", "As", "B", "Bs", "C", "D", "Ds"},
+                                 {"a1", "a3"},
+                                 {"d1", "d2", "d3", "d4"},
+                                 4,
+                                 3,
+                                 2,
+                                 4,
+                                 {1, 1, 0, 1},
+                                 {2, 0, 0, 4}},
+                      // More records than the form allows: names and summaries, but no group counts.
+                      GroupsCase{"FiveRecords",
+                                 {unmarriedRecord("A"), unmarriedRecord("B"), marriedRecord("C", "", {"c1"}),
+                                  unmarriedRecord("D"), unmarriedRecord("E")},
+                                 {"A", "B", "C", "D", "E"},
+                                 {},
+                                 {"c1"},
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 {0, 0, 0, 0, 0},
+                                 {0, 0, 1, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

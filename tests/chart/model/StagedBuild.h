@@ -12,7 +12,8 @@ namespace chart::testing {
 
 class StagedBuild {
 public:
-    explicit StagedBuild(const ChartInput& in, Rect contentFrame = kTestContentFrame) {
+    explicit StagedBuild(const ChartInput& in, Rect contentFrame = kTestContentFrame)
+    {
         state.kinvorraArr = in.kinvorraArr;
         state.fatherSibling = in.fatherSibling;
         state.sibling = in.sibling;
@@ -24,7 +25,8 @@ public:
     StagedBuild& operator=(const StagedBuild&) = delete;
 
     // The build sequence, step 2 first.
-    void runTo(int lastStep) {
+    void runTo(int lastStep)
+    {
         const std::vector<std::function<void()>> steps = {
             [&] { builder.step2ClassifySlots(); },
             [&] { builder.step3MakeRowBoxes(); },
@@ -52,13 +54,16 @@ public:
 
     // Elements created from now on are "new" for newElements().
     void mark() { m_mark = canvas().elements().size(); }
-    std::vector<ElementId> newElements(ElementKind kind) const {
+    std::vector<ElementId> newElements(ElementKind kind) const
+    {
         std::vector<ElementId> out;
         for (std::size_t id = m_mark; id < canvas().elements().size(); ++id)
-            if (canvas().element(static_cast<ElementId>(id)).kind == kind) out.push_back(static_cast<ElementId>(id));
+            if (canvas().element(static_cast<ElementId>(id)).kind == kind)
+                out.push_back(static_cast<ElementId>(id));
         return out;
     }
-    std::vector<Rect> newLines() const {
+    std::vector<Rect> newLines() const
+    {
         std::vector<Rect> out;
         for (ElementId id : newElements(ElementKind::Line)) out.push_back(canvas().frameOf(id));
         return out;
@@ -76,6 +81,9 @@ private:
     std::size_t m_mark = 0;
 };
 
-inline std::vector<std::int64_t> tagsOf(const TagList& list) { return list.tags(); }
+inline std::vector<std::int64_t> tagsOf(const TagList& list)
+{
+    return list.tags();
+}
 
 }  // namespace chart::testing
