@@ -2,17 +2,7 @@
 
 #include "app/FirstViewController.h"
 #include "app/ViewController.h"
-
-#include <QtGlobal>
-
-void initApplicationResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    (void)done;
-}
+#include "resources/Resources.h"
 
 std::unique_ptr<ui::Storyboard> makeMainStoryboard()
 {

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/MainStoryboard.h"
+#include "resources/Resources.h"
 
 int main(int argc, char** argv)
 {

@@ -155,27 +155,7 @@ void Button::paintEvent(QPaintEvent*)
     const std::uint64_t state = currentState();
     if (const Image bg = backgroundImageForState(state)) p.drawImage(r, bg.qimage());
     if (const Image img = imageForState(state)) {
-        const QSize is = img.qimage().size();
-        QRect target = r;
-        switch (m_contentMode) {
-        case ContentMode::ScaleToFill:
-            break;
-        case ContentMode::ScaleToFitKeepingRatio:
-        case ContentMode::ScaleToFillKeepingRatio: {
-            const double sx = static_cast<double>(r.width()) / is.width();
-            const double sy = static_cast<double>(r.height()) / is.height();
-            const double k =
-                m_contentMode == ContentMode::ScaleToFitKeepingRatio ? std::min(sx, sy) : std::max(sx, sy);
-            target =
-                QRect(0, 0, static_cast<int>(is.width() * k + 0.5), static_cast<int>(is.height() * k + 0.5));
-            target.moveCenter(r.center());
-            break;
-        }
-        case ContentMode::Center:
-            target = QRect(QPoint(0, 0), is);
-            target.moveCenter(r.center());
-            break;
-        }
+        const QRectF target = contentRect(QSizeF(img.qimage().size()), QRectF(r), m_contentMode);
         p.save();
         p.setClipRect(r);
         p.drawImage(target, img.qimage());

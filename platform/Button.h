@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Color.h"
 #include "platform/Image.h"
+#include "platform/View.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -31,15 +32,6 @@ enum ControlState : std::uint64_t {
     ControlStateHighlighted = 1u << 0,
     ControlStateDisabled = 1u << 1,
     ControlStateSelected = 1u << 2,
-};
-
-// How a button's picture fills it: stretched, fitted inside keeping its proportions,
-// filling it keeping its proportions (cut at the edges), or centred at its own size.
-enum class ContentMode : int {
-    ScaleToFill = 0,
-    ScaleToFitKeepingRatio = 1,
-    ScaleToFillKeepingRatio = 2,
-    Center = 4
 };
 
 // A button that sends actions to targets per control event. Adding a target keeps the ones

@@ -3,9 +3,34 @@
 #include <QPalette>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
+
+QRectF contentRect(const QSizeF& imageSize, const QRectF& bounds, ContentMode mode)
+{
+    if (imageSize.isEmpty()) return bounds;
+    QRectF target = bounds;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+        break;
+    case ContentMode::ScaleToFitKeepingRatio:
+    case ContentMode::ScaleToFillKeepingRatio: {
+        const double sx = bounds.width() / imageSize.width();
+        const double sy = bounds.height() / imageSize.height();
+        const double k = mode == ContentMode::ScaleToFitKeepingRatio ? std::min(sx, sy) : std::max(sx, sy);
+        target = QRectF(0, 0, imageSize.width() * k, imageSize.height() * k);
+        target.moveCenter(bounds.center());
+        break;
+    }
+    case ContentMode::Center:
+        target = QRectF(QPointF(0, 0), imageSize);
+        target.moveCenter(bounds.center());
+        break;
+    }
+    return target;
+}
 
 std::int64_t tag(const QObject* object)
 {

@@ -11,6 +11,20 @@
 
 namespace ui {
 
+// How a view's picture fills it: stretched, fitted inside keeping its proportions (aspect
+// fit), filling it keeping its proportions and cut at the edges (aspect fill), or centred at
+// its own size. The values are the ones the screens name.
+enum class ContentMode : int {
+    ScaleToFill = 0,
+    ScaleToFitKeepingRatio = 1,
+    ScaleToFillKeepingRatio = 2,
+    Center = 4
+};
+
+// Where a picture of `imageSize` lands inside `bounds` for the content mode. The result may
+// reach beyond `bounds` (aspect fill, centre); callers clip.
+QRectF contentRect(const QSizeF& imageSize, const QRectF& bounds, ContentMode mode);
+
 // The tag lives in the dynamic property "tag", so forms made in the designer can set it.
 // Every object carries tag 0 until one is set.
 std::int64_t tag(const QObject* object);

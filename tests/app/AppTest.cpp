@@ -2,6 +2,7 @@
 #include "app/FirstViewController.h"
 #include "app/Loader.h"
 #include "app/MainStoryboard.h"
+#include "resources/Resources.h"
 
 #include "platform/Image.h"
 #include "platform/Settings.h"

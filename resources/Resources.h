@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the compiled-in pictures (":/images/") and settings (":/settings/") available; safe to
+// call more than once.
+void initApplicationResources();
