@@ -1,7 +1,7 @@
 #include "platform/ImageView.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace ui {
 

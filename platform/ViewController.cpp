@@ -54,13 +54,21 @@ private:
     QSizeF m_popover;
 };
 
+// A popover needs room beside its anchor: on a screen narrower than 768 points (a phone held
+// either way but the widest ones in landscape) it is shown full screen instead, as phones do.
+bool popoverAdaptsToFullScreen()
+{
+    return Screen::mainScreen().bounds().width() < 768;
+}
+
 bool coversFullScreen(ModalPresentationStyle style)
 {
     switch (style) {
     case ModalPresentationStyle::OverFullScreen:
     case ModalPresentationStyle::OverCurrentContext:
-    case ModalPresentationStyle::Popover:
         return false;
+    case ModalPresentationStyle::Popover:
+        return popoverAdaptsToFullScreen();
     default:
         return true;
     }
@@ -122,7 +130,13 @@ ViewController::~ViewController()
     }
     if (m_presented) {
         m_presented->m_presenting = nullptr;
-        delete m_presented.data();
+        if (m_presented->m_ownedByPresentation) {
+            delete m_presented.data();
+        } else if (m_presented->m_view) {
+            // A screen owned elsewhere keeps its view when this one goes.
+            m_presented->m_view->hide();
+            m_presented->m_view->setParent(nullptr);
+        }
     }
     if (m_presenting && m_presenting->m_presented == this) m_presenting->m_presented = nullptr;
     if (m_parent) {
@@ -220,13 +234,31 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
                                            std::function<void()> completion)
 {
     if (!controller) return;
+    ViewController* presented = controller.get();
+    if (present(presented, true, animated, std::move(completion))) (void)controller.release();
+}
+
+void ViewController::presentViewController(ViewController* controller, bool animated,
+                                           std::function<void()> completion)
+{
+    (void)present(controller, false, animated, std::move(completion));
+}
+
+bool ViewController::present(ViewController* presented, bool owned, bool animated,
+                             std::function<void()> completion)
+{
+    if (!presented) return false;
     ViewController* host = presentationHost();
     if (host->m_presented) {
         std::fprintf(stderr, "ui: a screen is already presented here; the new one is not shown\n");
-        return;
+        return false;
     }
-    ViewController* presented = controller.release();
-    presented->setParent(host);
+    if (presented->m_presenting) {
+        std::fprintf(stderr, "ui: that screen is presented already; it is not shown twice\n");
+        return false;
+    }
+    presented->m_ownedByPresentation = owned;
+    if (owned) presented->setParent(host);
     presented->m_presenting = host;
     host->m_presented = presented;
 
@@ -241,12 +273,13 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
     QWidget* v = presented->view();
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);
-    new PresentationFrame(area, v,
-                          style == ModalPresentationStyle::Popover
-                              ? (presented->m_preferredContentSize.isEmpty()
-                                     ? QSizeF(320, 320)
-                                     : presented->m_preferredContentSize)
-                              : QSizeF());
+    const bool popover = style == ModalPresentationStyle::Popover && !fullScreen;
+    delete presented->m_frame.data();
+    presented->m_frame = new PresentationFrame(area, v,
+                                               popover ? (presented->m_preferredContentSize.isEmpty()
+                                                              ? QSizeF(320, 320)
+                                                              : presented->m_preferredContentSize)
+                                                       : QSizeF());
 
     presented->m_coveredHost = fullScreen && hostShown;
     if (fullScreen && hostShown) host->sendAppearance(Appearance::WillDisappear, animated);
@@ -256,6 +289,7 @@ void ViewController::presentViewController(std::unique_ptr<ViewController> contr
     if (fullScreen && hostShown) host->sendAppearance(Appearance::DidDisappear, animated);
     presented->sendAppearance(Appearance::DidAppear, animated);
     if (completion) completion();
+    return true;
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -285,7 +319,13 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
 
     host->m_presented = nullptr;
     presented->m_presenting = nullptr;
-    presented->deleteLater();
+    delete presented->m_frame.data();
+    if (presented->m_ownedByPresentation) {
+        presented->deleteLater();
+    } else if (presented->m_view) {
+        // Its owner may present it again later; until then its view belongs to nobody.
+        presented->m_view->setParent(nullptr);
+    }
     if (completion) completion();
 }
 

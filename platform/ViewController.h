@@ -92,9 +92,14 @@ public:
     // accepted; changes are immediate. The completion runs after the new screen appeared.
     void presentViewController(std::unique_ptr<ViewController> controller, bool animated,
                                std::function<void()> completion = {});
+    // The same for a screen that its caller owns and may present again (an image picker that
+    // lives as long as its screen): dismissing it hides it and leaves it alive. A screen that
+    // is presented already is not shown a second time.
+    void presentViewController(ViewController* controller, bool animated,
+                               std::function<void()> completion = {});
     // Dismisses the screen presented from here or, when there is none and this screen was
-    // presented, this screen itself. The dismissed screen is deleted later, from the event
-    // loop, so it may call this from its own actions.
+    // presented, this screen itself. A dismissed screen that the presentation owned is deleted
+    // later, from the event loop, so it may call this from its own actions.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const;
     ViewController* presentingViewController() const { return m_presenting; }
@@ -131,6 +136,7 @@ protected:
 
 private:
     ViewController* presentationHost();
+    bool present(ViewController* controller, bool owned, bool animated, std::function<void()> completion);
 
     QPointer<QWidget> m_view;
     bool m_loading = false;
@@ -141,6 +147,8 @@ private:
     QPointer<ViewController> m_presented;
     ViewController* m_presenting = nullptr;
     bool m_coveredHost = false;
+    bool m_ownedByPresentation = true;
+    QPointer<QObject> m_frame;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     QSizeF m_preferredContentSize;
     NavigationItem m_navigationItem;

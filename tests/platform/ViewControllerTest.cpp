@@ -122,16 +122,59 @@ TEST_F(Stack, FullScreenPresentationHidesTheStackOverCurrentContextDoesNot)
     EXPECT_EQ(take(log), (Log{"siblings.willDisappear", "siblings.didDisappear"}));
 }
 
-TEST_F(Stack, PopoverTakesPreferredSizeCentredAndLeavesScreenBelowShown)
+TEST_F(Stack, PopoverTakesPreferredSizeCentredOnAWideScreenAndLeavesScreenBelowShown)
 {
+    ui::Device::currentDevice().setValue(4, "orientation");
     take(log);
     auto menu = probe("menu");
     menu->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
     menu->setPreferredContentSize(QSizeF(100, 100));
     nav->topViewController()->presentViewController(std::move(menu), true);
     EXPECT_EQ(take(log), (Log{"menu.load", "menu.willAppear", "menu.didAppear"}));
-    EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(157, 398, 100, 100));
+    EXPECT_EQ(form->presentedViewController()->view()->geometry(), QRect(398, 157, 100, 100));
     EXPECT_TRUE(form->isAppeared());
+    ui::Device::currentDevice().setValue(1, "orientation");
+}
+
+// A phone's narrow screen has no room for a popover beside its anchor: it covers the screen.
+TEST_F(Stack, PopoverOnANarrowScreenCoversItAndTheScreenBelowDisappears)
+{
+    take(log);
+    auto menu = probe("menu");
+    menu->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    menu->setPreferredContentSize(QSizeF(100, 100));
+    form->presentViewController(std::move(menu), true);
+    EXPECT_EQ(
+        take(log),
+        (Log{"menu.load", "form.willDisappear", "menu.willAppear", "form.didDisappear", "menu.didAppear"}));
+    EXPECT_EQ(form->presentedViewController()->view()->geometry(), nav->view()->rect());
+    form->dismissViewControllerAnimated(true);
+    EXPECT_EQ(take(log),
+              (Log{"menu.willDisappear", "form.willAppear", "menu.didDisappear", "form.didAppear"}));
+}
+
+// A screen owned by its caller (a picker kept for the screen's life) survives dismissal, keeps
+// its view and can be presented again.
+TEST_F(Stack, ScreenOwnedByCallerSurvivesDismissalAndIsPresentedAgain)
+{
+    Probe picker("picker", &log);
+    picker.setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
+    take(log);
+    for (int round = 0; round < 2; ++round) {
+        form->presentViewController(&picker, true);
+        EXPECT_EQ(form->presentedViewController(), &picker);
+        EXPECT_TRUE(picker.view()->isVisible());
+        // Presenting it a second time while it is up is refused.
+        nav->presentViewController(&picker, false);
+        picker.dismissViewControllerAnimated(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->presentedViewController(), nullptr);
+        EXPECT_FALSE(picker.view()->isVisible());
+    }
+    EXPECT_EQ(take(log),
+              (Log{"picker.load", "picker.willAppear", "picker.didAppear", "picker.willDisappear",
+                   "picker.didDisappear", "picker.willAppear", "picker.didAppear", "picker.willDisappear",
+                   "picker.didDisappear"}));
 }
 
 // A share sheet shown inside its own navigation stack closes itself from within that stack.
@@ -147,7 +190,9 @@ TEST_F(Stack, ScreenInsidePresentedStackDismissesTheWholeStack)
     share->dismissViewControllerAnimated(true, [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(form->presentedViewController(), nullptr);
-    EXPECT_EQ(take(log), (Log{"share.willDisappear", "share.didDisappear"}));
+    // On this narrow screen the popover covered the form, which therefore comes back.
+    EXPECT_EQ(take(log),
+              (Log{"share.willDisappear", "form.willAppear", "share.didDisappear", "form.didAppear"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(take(log), (Log{"share.deleted"}));
 }
