@@ -1,0 +1,4 @@
+#include "chart/TreeFrameViewController.h"
+
+TreeFrameViewController::TreeFrameViewController() = default;
+TreeFrameViewController::~TreeFrameViewController() = default;

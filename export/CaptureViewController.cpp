@@ -1,0 +1,4 @@
+#include "export/CaptureViewController.h"
+
+CaptureViewController::CaptureViewController() = default;
+CaptureViewController::~CaptureViewController() = default;
