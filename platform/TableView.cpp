@@ -41,9 +41,22 @@ void TableViewCell::setSelected(bool selected, bool /*animated*/)
     m_selected = selected;
     QPalette p = palette();
     const bool highlight = selected && m_selectionStyle != TableViewCellSelectionStyle::None;
-    p.setColor(QPalette::Window,
-               highlight ? QColor(217, 217, 217) : QApplication::palette().color(QPalette::Base));
+    const QColor normal =
+        m_background ? m_background->toQColor() : QApplication::palette().color(QPalette::Base);
+    p.setColor(QPalette::Window, highlight ? QColor(217, 217, 217) : normal);
     setPalette(p);
+}
+
+void TableViewCell::setBackgroundColor(const Color& color)
+{
+    m_background = color;
+    setSelected(m_selected, false);
+}
+
+void TableViewCell::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_textLabel) m_textLabel->setGeometry(15, 0, std::max(0, width() - 30), height());
 }
 
 void TableViewCell::touchesBegan()
@@ -85,6 +98,17 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent)
 }
 
 TableView::~TableView() = default;
+
+void TableView::setBackgroundColor(const Color& color)
+{
+    // The rows' holder always covers the viewport, so it alone paints the colour (a
+    // translucent one is not laid on twice).
+    QPalette pal = m_content->palette();
+    pal.setColor(QPalette::Window, color.toQColor());
+    m_content->setPalette(pal);
+    m_content->setAutoFillBackground(color.toQColor().alpha() > 0);
+    viewport()->setAutoFillBackground(false);
+}
 
 void TableView::registerNib(const Nib& nib, const std::string& reuseIdentifier)
 {

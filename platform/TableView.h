@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Color.h"
 #include "platform/Storyboard.h"
 
 #include <QFrame>
@@ -47,6 +48,8 @@ public:
     TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     virtual void setSelected(bool selected, bool animated);
     bool isSelected() const { return m_selected; }
+    // What the cell shows behind its content while not highlighted; white by default.
+    void setBackgroundColor(const Color& color);
 
     // Runs once, right after the cell was made from its form.
     virtual void awakeFromNib() {}
@@ -55,6 +58,7 @@ protected:
     // A touch on the cell outside its controls. The default selects the row.
     virtual void touchesBegan();
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TableView;
@@ -63,6 +67,7 @@ private:
     QLabel* m_textLabel = nullptr;
     TableViewCellSelectionStyle m_selectionStyle = TableViewCellSelectionStyle::Default;
     bool m_selected = false;
+    std::optional<Color> m_background;
 };
 
 class TableViewDataSource {
@@ -114,6 +119,9 @@ public:
     // A view under the last row; an empty one just ends the table.
     void setTableFooterView(QWidget* footer);
     QWidget* tableFooterView() const { return m_footer.data(); }
+
+    // What shows behind and between the rows; white by default.
+    void setBackgroundColor(const Color& color);
 
     void setRowHeight(int height) { m_rowHeight = height; }
     int rowHeight() const { return m_rowHeight; }
