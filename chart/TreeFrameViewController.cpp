@@ -102,6 +102,9 @@ void TreeFrameViewController::loadView()
     m_ui->optionBtn->setImage(ui::Image::imageNamed("option"), ui::ControlStateNormal);
     m_ui->backBtn->addTarget(this, &TreeFrameViewController::didTapBack, ui::ControlEventTouchUpInside);
     m_ui->optionBtn->addTarget(this, &TreeFrameViewController::didTapOption, ui::ControlEventTouchUpInside);
+    // The keyboard reaches the two controls first, then the chart, which it scrolls.
+    QWidget::setTabOrder(m_ui->backBtn, m_ui->optionBtn);
+    QWidget::setTabOrder(m_ui->optionBtn, m_ui->ScrollView);
 
     // The options menu: a dark panel under the options control, one 44-point row per command.
     const QRect menu = m_ui->Hidetable->geometry();
@@ -305,20 +308,19 @@ void TreeFrameViewController::preview()
     const QSizeF size = scroll->contentSize();
 
     // The whole content, from its top-left corner, without the background picture: the chart
-    // picture is transparent wherever nothing of the chart is drawn. A chart too large for one
-    // pixel per point is drawn at the largest scale that fits.
+    // picture is transparent wherever nothing of the chart is drawn. It is drawn from the chart
+    // itself rather than from what the scroll view shows, so the view need not be stretched
+    // over the whole content for it; the offset still goes to the origin and back. A chart too
+    // large for one pixel per point is drawn at the largest scale that fits.
     const QPointF offset = scroll->contentOffset();
-    const QRectF frame = ui::frame(scroll);
     scroll->setContentOffset(QPointF(0, 0));
     scroll->setContentMode(ui::ContentMode::ScaleToFill);
-    ui::setFrame(scroll, QRectF(QPointF(0, 0), size));
     m_paperImageView->setImage(ui::Image());
     const ChartContentView* content = scrollSubview();
     const ui::Image picture(content->canvas()
                                 ? chart::renderChartPicture(*content->canvas(), size, content->photoLookup())
                                 : QImage());
     scroll->setContentOffset(offset);
-    ui::setFrame(scroll, frame);
 
     if (capture) {
         capture->setImageC(picture);

@@ -48,7 +48,8 @@ void drag(QWidget* w, QPoint from, QPoint by)
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
         const QPointF global = start + by * i / 4;
-        QMouseEvent move(QEvent::MouseMove, w->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, w->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                         {});
         QApplication::sendEvent(w, &move);
     }
     QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFromGlobal(start + by));
@@ -79,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, Constraints,
     ::testing::Values(
         // Edges on all sides fill the superview less the insets.
-        ConstraintCase{{{A::Leading, 0}, {A::Trailing, 0}, {A::Top, 0}, {A::Bottom, 0}}, QRect(0, 0, 400, 800)},
-        ConstraintCase{{{A::Leading, 5}, {A::Trailing, 15}, {A::Top, 8}, {A::Bottom, 2}}, QRect(5, 8, 380, 790)},
+        ConstraintCase{{{A::Leading, 0}, {A::Trailing, 0}, {A::Top, 0}, {A::Bottom, 0}},
+                       QRect(0, 0, 400, 800)},
+        ConstraintCase{{{A::Leading, 5}, {A::Trailing, 15}, {A::Top, 8}, {A::Bottom, 2}},
+                       QRect(5, 8, 380, 790)},
         // A size alone keeps the place; a trailing or bottom edge places from the far side.
         ConstraintCase{{{A::Width, 100}, {A::Height, 50}}, QRect(10, 20, 100, 50)},
         ConstraintCase{{{A::Trailing, 8}, {A::Bottom, 0}, {A::Width, 44}}, QRect(348, 760, 44, 40)},
