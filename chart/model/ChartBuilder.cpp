@@ -30,6 +30,9 @@ CanvasBounds ChartBuilder::canvasBounds(std::size_t slots,
 void ChartBuilder::build()
 {
     m_extremes = {};
+    // Each list allocated once at full size keeps the build's peak memory near what it finally
+    // holds, with the element list by far its largest block; the C library then keeps the
+    // memory of a chart it frees for the next one instead of returning it page by page.
     const CanvasBounds bounds = canvasBounds(m_state.kinvorraArr.size(), m_state.fatherSibling);
     canvas().reserveMore(bounds.elements, bounds.orderKeys, bounds.tagged);
     step2ClassifySlots();
