@@ -8,6 +8,7 @@
 
 #include <iostream>
 
+#include "tools/artgen/Backgrounds.h"
 #include "tools/artgen/Icons.h"
 
 namespace {
@@ -40,5 +41,6 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     for (const artgen::Picture& picture : artgen::drawIcons()) ok = writePng(dir, picture) && ok;
+    for (const artgen::Picture& picture : artgen::drawBackgrounds()) ok = writePng(dir, picture) && ok;
     return ok ? 0 : 1;
 }
