@@ -84,20 +84,14 @@ void TreeFrameViewController::loadView()
     m_scrollviewwidth = pin(m_ui->scrollSubview, LayoutAttribute::Width, m_ui->scrollSubview->width());
     m_scrollviewHeight = pin(m_ui->scrollSubview, LayoutAttribute::Height, m_ui->scrollSubview->height());
 
-    // The screen's own bar with the back and options controls.
-    pin(m_ui->controlBar, LayoutAttribute::Leading, 0);
-    pin(m_ui->controlBar, LayoutAttribute::Trailing, 0);
-    pin(m_ui->controlBar, LayoutAttribute::Top, 0);
-    pin(m_ui->controlBar, LayoutAttribute::Height, m_ui->controlBar->height());
-    ui::setBackgroundColor(m_ui->controlBar, ui::Color::initWithRed(1, 1, 1, 0.92));
+    // The back and options controls float over the chart's top corners.
     for (ui::Button* b : {m_ui->backBtn, m_ui->optionBtn}) {
         pin(b, LayoutAttribute::Top, b->y());
         pin(b, LayoutAttribute::Width, b->width());
         pin(b, LayoutAttribute::Height, b->height());
     }
     pin(m_ui->backBtn, LayoutAttribute::Leading, m_ui->backBtn->x());
-    pin(m_ui->optionBtn, LayoutAttribute::Trailing,
-        m_ui->controlBar->width() - m_ui->optionBtn->geometry().right() - 1);
+    pin(m_ui->optionBtn, LayoutAttribute::Trailing, v->width() - m_ui->optionBtn->geometry().right() - 1);
     m_ui->backBtn->setImage(ui::Image::imageNamed("back"), ui::ControlStateNormal);
     m_ui->optionBtn->setImage(ui::Image::imageNamed("option"), ui::ControlStateNormal);
     m_ui->backBtn->addTarget(this, &TreeFrameViewController::didTapBack, ui::ControlEventTouchUpInside);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -13,6 +15,31 @@
 #include <cmath>
 
 namespace ui {
+namespace {
+
+// Lays the scroll indicators over the content instead of beside it, so that whatever lies
+// behind the content (a background picture) reaches the view's edges.
+class OverlayIndicatorStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ScrollBar_Transient) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* overlayIndicatorStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new OverlayIndicatorStyle;
+        style->setParent(qApp);
+    }
+    return style.data();
+}
+
+}  // namespace
 
 ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
 {
@@ -25,6 +52,23 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
     m_container->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     watch(m_container);
+    setStyle(overlayIndicatorStyle());
+    // Thin scroll indicators that show on any background, as on a phone, rather than the
+    // desktop's wide scroll bars.
+    horizontalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 1px 2px; }"
+        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 110); border: 1px solid rgba(255, 255, "
+        "255, 90);"
+        " border-radius: 3px; min-width: 24px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; height: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+                       "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 110); border: 1px solid "
+                       "rgba(255, 255, 255, 90);"
+                       " border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     sizeContainer();
