@@ -27,7 +27,7 @@ void stylePickerPage(QWidget* page)
                        "QSlider::sub-page:horizontal { background: white; border-radius: 1px; }"
                        "QSlider::handle:horizontal { background: white; width: 24px; height: 24px;"
                        "  margin: -11px 0; border-radius: 12px; }"
-                       "QSlider:focus::handle:horizontal { border: 3px solid #7aa7ff; }"
+                       "QSlider::handle:horizontal:focus { background: #cfe0ff; }"
                        "QLabel { color: white; }"));
 }
 
@@ -39,6 +39,8 @@ QPushButton* makePickerButton(const QString& text, const QString& objectName, QW
     button->setMinimumHeight(kTouchTarget);
     button->setMinimumWidth(kTouchTarget);
     button->setCursor(Qt::PointingHandCursor);
+    // A tap leaves the keyboard where it was; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     // Return on a button that has the keyboard presses that button.
     button->setAutoDefault(true);
     if (!accessibleName.isEmpty()) button->setAccessibleName(accessibleName);

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,14 @@ struct Recorder : ui::ImagePickerControllerDelegate {
     int calls() const { return static_cast<int>(picks.size()) + cancels; }
 };
 
-// A camera that shows a fixed frame and "takes" a fixed picture.
+// A camera that shows a fixed frame and "takes" a fixed picture. `alive` counts the cameras
+// that exist; it is shared, so a camera outliving its test cannot write into freed memory.
 class FakeCamera : public ui::picker::CameraSource {
 public:
-    FakeCamera(QImage frame, QImage still, int* alive)
+    FakeCamera(QImage frame, QImage still, std::shared_ptr<int> alive)
         : m_frame(std::move(frame)),
           m_still(std::move(still)),
-          m_alive(alive)
+          m_alive(std::move(alive))
     {
         ++*m_alive;
     }
@@ -96,7 +98,7 @@ public:
 private:
     QImage m_frame;
     QImage m_still;
-    int* m_alive;
+    std::shared_ptr<int> m_alive;
 };
 
 // A phone-sized window with a root screen that presents one picker, set up per pick as the
@@ -479,15 +481,15 @@ TEST_F(Picker, CameraShowsItsPictureAndTakesOneIntoTheEditStep)
     QImage frame(640, 480, QImage::Format_RGB32);
     frame.fill(QColor(40, 120, 200));
     QPainter(&frame).fillRect(220, 140, 200, 200, QColor(250, 200, 60));
-    int alive = 0;
+    auto alive = std::make_shared<int>(0);
     ImagePickerController::setCameraSourceFactory(
-        [&] { return std::make_unique<FakeCamera>(frame, quadrants(800, 600), &alive); });
+        [&] { return std::make_unique<FakeCamera>(frame, quadrants(800, 600), alive); });
     EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType::Camera));
 
     present(ImagePickerControllerSourceType::Camera);
     auto* viewfinder = child("viewfinder");
     ASSERT_TRUE(viewfinder->isVisible());
-    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(*alive, 1);
     const QImage shown = viewfinder->grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(250, 200, 60));
     EXPECT_FALSE(child("viewfinderMessage")->isVisible());
@@ -496,7 +498,7 @@ TEST_F(Picker, CameraShowsItsPictureAndTakesOneIntoTheEditStep)
     click("takePictureButton");
     ASSERT_TRUE(editStep()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(alive, 0) << "the camera stops once the picture is taken";
+    EXPECT_EQ(*alive, 0) << "the camera stops once the picture is taken";
     click("chooseButton");
     ASSERT_EQ(recorder.picks.size(), 1u);
     EXPECT_EQ(recorder.picks[0].mediaURL, QUrl());
@@ -515,7 +517,7 @@ TEST_F(Picker, CameraShowsItsPictureAndTakesOneIntoTheEditStep)
     QTest::keyClick(child("cameraStep"), Qt::Key_Escape);
     EXPECT_EQ(recorder.cancels, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(alive, 0) << "the camera stops when the picker goes";
+    EXPECT_EQ(*alive, 0) << "the camera stops when the picker goes";
 }
 
 TEST_F(Picker, EditStepLooksRight)
