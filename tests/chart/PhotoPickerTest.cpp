@@ -1,17 +1,11 @@
-// The photo picker behind every photo button of the chart.
+// The photo picker behind every photo button of the chart, driven through the picker's own
+// screens with the file dialog and the camera stubbed.
 #include "ScreenFixture.h"
 
 #include <algorithm>
 
 namespace chartscreen {
 namespace {
-
-QImage solid(QColor colour)
-{
-    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
 
 // Buttons that show a photo.
 std::vector<chart::ElementId> buttonsWithPhotos(const ChartContentView* content)
@@ -20,6 +14,12 @@ std::vector<chart::ElementId> buttonsWithPhotos(const ChartContentView* content)
     for (chart::ElementId id : content->photoButtons())
         if (content->photo(id)) with.push_back(id);
     return with;
+}
+
+QColor photoColour(const ChartContentView* content, chart::ElementId button)
+{
+    const QImage* photo = content->photo(button);
+    return photo ? photo->pixelColor(photo->width() / 2, photo->height() / 2) : QColor();
 }
 
 struct ButtonCase {
@@ -46,6 +46,7 @@ TEST_P(PhotoForButton, GalleryPutsTheEditedPhotoIntoTheTappedButton)
     EXPECT_EQ(alert->actions()[1].title(), "Camera");
     EXPECT_EQ(alert->actions()[2].title(), "Cancel");
     EXPECT_EQ(alert->actions()[2].style(), ui::AlertActionStyle::Cancel);
+    dialogAnswer = pictureFile("photo.png", QColor(10, 120, 200), QSize(400, 300));
     alert->tapActionWithTitle("Gallery");
 
     ui::ImagePickerController* picker = screen->picker();
@@ -60,12 +61,20 @@ TEST_P(PhotoForButton, GalleryPutsTheEditedPhotoIntoTheTappedButton)
     EXPECT_EQ(picker->preferredContentSize(), QSizeF(100, 100));
     EXPECT_EQ(picker->delegate(), screen);
 
-    const QImage photo = solid(QColor(10, 120, 200));
-    pickPhoto(photo);
+    chooseCrop();
+    EXPECT_EQ(dialogCalls, 1);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(buttonsWithPhotos(content()), std::vector<chart::ElementId>{button});
-    EXPECT_EQ(*content()->photo(button), photo);
-    EXPECT_EQ(screen->chosenImage().qimage(), photo);
+    const QImage* photo = content()->photo(button);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), photo->height());  // the square crop
+    EXPECT_EQ(photoColour(content(), button), QColor(10, 120, 200));
+    EXPECT_EQ(screen->chosenImage().qimage(), *photo);
+
+    // The photo shows in the button on screen, inside its white border.
+    const QPoint at = bringIntoView(button);
+    settle();
+    EXPECT_EQ(content()->grab().toImage().pixelColor(at), QColor(10, 120, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PhotoForButton,
@@ -82,12 +91,10 @@ TEST_F(ChartScreenTest, EachButtonKeepsItsOwnPhoto)
     open(fullFamily());
     const chart::ElementId first = buttonTagged(71);
     const chart::ElementId second = buttonTagged(2 + 50);
-    openGalleryFor(first);
-    pickPhoto(solid(Qt::red));
-    openGalleryFor(second);
-    pickPhoto(solid(Qt::blue));
-    EXPECT_EQ(content()->photo(first)->pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(content()->photo(second)->pixelColor(0, 0), QColor(Qt::blue));
+    putPhoto(first, Qt::red);
+    putPhoto(second, Qt::blue);
+    EXPECT_EQ(photoColour(content(), first), QColor(Qt::red));
+    EXPECT_EQ(photoColour(content(), second), QColor(Qt::blue));
     EXPECT_EQ(screen->chosenImage().qimage().pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(screen->buttontag(), 52);
 }
@@ -95,7 +102,7 @@ TEST_F(ChartScreenTest, EachButtonKeepsItsOwnPhoto)
 TEST_F(ChartScreenTest, InALargeFamilyThePhotoGoesToTheTappedButtonEvenWhenABoxCarriesItsTag)
 {
     open(familyOfRecords(35));
-    // The grandfather's button carries tag 29, and so does the box of the 24th brother or
+    // The grandfather's button carries tag 29, and so does the box of the 23rd brother or
     // sister, which the tag look-up finds first.
     const chart::ElementId grandfather = buttonTagged(29);
     ASSERT_NE(grandfather, chart::kNoElement);
@@ -103,18 +110,17 @@ TEST_F(ChartScreenTest, InALargeFamilyThePhotoGoesToTheTappedButtonEvenWhenABoxC
     ASSERT_EQ(canvas().element(found).kind, chart::ElementKind::Box);
     EXPECT_EQ(content()->plateText(grandfather), "Grandfather");
 
-    openGalleryFor(grandfather);
+    putPhoto(grandfather, Qt::yellow);
     EXPECT_EQ(screen->buttontag(), 29);
-    pickPhoto(solid(Qt::yellow));
     EXPECT_EQ(buttonsWithPhotos(content()), std::vector<chart::ElementId>{grandfather});
+    EXPECT_EQ(photoColour(content(), grandfather), QColor(Qt::yellow));
 }
 
 TEST_F(ChartScreenTest, CancelInTheAlertOrThePickerChangesNothing)
 {
     open(fullFamily());
     const chart::ElementId user = buttonTagged(71);
-    openGalleryFor(user);
-    pickPhoto(solid(Qt::red));
+    putPhoto(user, Qt::red);
 
     // Cancel in the choice alert: no picker, the last pick's tag stays.
     tapButton(buttonTagged(2 + 50));
@@ -123,63 +129,81 @@ TEST_F(ChartScreenTest, CancelInTheAlertOrThePickerChangesNothing)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(screen->buttontag(), 71);
 
-    // Cancel in the picker: it closes; the tag of the tapped button is kept.
+    // Cancel in the file dialog, and cancel in the crop step: the picker closes; the tag of
+    // the tapped button is kept.
+    dialogAnswer.clear();
     openGalleryFor(buttonTagged(2 + 50));
-    screen->imagePickerControllerDidCancel(screen->picker());
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    QTRY_COMPARE(screen->presentedViewController(), nullptr);
     EXPECT_EQ(screen->buttontag(), 52);
+
+    dialogAnswer = pictureFile("blue.png", Qt::blue);
+    openGalleryFor(user);
+    QTRY_VERIFY(pickerButton("cancelButton") && pickerButton("cancelButton")->isVisible());
+    QTest::mouseClick(pickerButton("cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(buttonsWithPhotos(content()), std::vector<chart::ElementId>{user});
+    EXPECT_EQ(photoColour(content(), user), QColor(Qt::red));
 }
 
 TEST_F(ChartScreenTest, AMovieOrAFileThatIsNoPictureIsRefusedOnceThePickerHasGone)
 {
     open(fullFamily());
     const chart::ElementId user = buttonTagged(71);
-    openGalleryFor(user);
-    pickPhoto(solid(Qt::red));
+    putPhoto(user, Qt::red);
 
-    struct Refused {
-        const char* mediaType;
-        const char* file;
-    };
-    for (const Refused r :
-         {Refused{ui::kMediaTypeMovie, "/tmp/clip.mp4"}, Refused{ui::kMediaTypeImage, "/tmp/x.png"}}) {
+    for (const QString& file : {bogusFile("clip.mp4"), bogusFile("notes.png")}) {
+        SCOPED_TRACE(file.toStdString());
+        dialogAnswer = file;
         openGalleryFor(user);
-        ui::ImagePickerInfo info;
-        info.mediaType = r.mediaType;
-        info.mediaURL = QUrl::fromLocalFile(r.file);
-        screen->didFinishPickingMediaWithInfo(screen->picker(), info);
+        QTRY_VERIFY(ui::AlertController::visibleAlert() != nullptr);
         ui::AlertController* alert = ui::AlertController::visibleAlert();
-        ASSERT_NE(alert, nullptr);
         EXPECT_EQ(screen->presentedViewController(), alert);
         EXPECT_EQ(alert->title(), "Alert");
         EXPECT_EQ(alert->message(), "Choose photos Only");
         ASSERT_EQ(alert->actions().size(), 1u);
         EXPECT_EQ(alert->actions()[0].title(), "Ok");
         alert->tapActionWithTitle("Ok");
-        EXPECT_EQ(content()->photo(user)->pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(photoColour(content(), user), QColor(Qt::red));
         EXPECT_EQ(screen->chosenImage().qimage().pixelColor(0, 0), QColor(Qt::red));
     }
 }
 
-TEST_F(ChartScreenTest, WithoutACameraNoPickerShowsAndTheUserIsTold)
+TEST_F(ChartScreenTest, CameraTakesThePhotoWhenThereIsOneAndIsNeverShownWithoutOne)
 {
     open(fullFamily());
-    ui::ImagePickerController::setCameraAvailableOverride(false);
+    const chart::ElementId parent = buttonTagged(2 + 50);
+
+    // No camera: no picker; the user is told. Portrait is forced and the tag recorded first.
     ui::Device::currentDevice().setValue(3, "orientation");
-    tapButton(buttonTagged(2 + 50));
+    tapButton(parent);
     ASSERT_TRUE(ui::AlertController::visibleAlert()->tapActionWithTitle("Camera"));
     EXPECT_EQ(ui::Device::currentDevice().orientation(), 1);
     EXPECT_EQ(screen->buttontag(), 52);
     ui::AlertController* alert = ui::AlertController::visibleAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_NE(screen->presentedViewController(), screen->picker());
     EXPECT_EQ(alert->title(), "Alert");
-    EXPECT_FALSE(alert->message().isEmpty());
+    EXPECT_TRUE(alert->message().contains("camera", Qt::CaseInsensitive));
     ASSERT_EQ(alert->actions().size(), 1u);
     EXPECT_EQ(alert->actions()[0].title(), "OK");
     alert->tapActionWithTitle("OK");
+    EXPECT_FALSE(screen->picker()->presentingViewController());
     EXPECT_TRUE(buttonsWithPhotos(content()).empty());
+
+    // With a camera: its picture, cropped, goes into the button.
+    ui::ImagePickerController::setCameraAvailableOverride(true);
+    QImage still(640, 480, QImage::Format_RGB32);
+    still.fill(QColor(0, 160, 80));
+    ui::ImagePickerController::setCameraSourceFactory(
+        [still] { return std::make_unique<StillCamera>(still); });
+    tapButton(parent);
+    ASSERT_TRUE(ui::AlertController::visibleAlert()->tapActionWithTitle("Camera"));
+    EXPECT_EQ(screen->picker()->sourceType(), ui::ImagePickerControllerSourceType::Camera);
+    EXPECT_EQ(screen->presentedViewController(), screen->picker());
+    QTRY_VERIFY(pickerButton("takePictureButton") && pickerButton("takePictureButton")->isEnabled());
+    QTest::mouseClick(pickerButton("takePictureButton"), Qt::LeftButton);
+    chooseCrop();
+    EXPECT_EQ(buttonsWithPhotos(content()), std::vector<chart::ElementId>{parent});
+    EXPECT_EQ(photoColour(content(), parent), QColor(0, 160, 80));
 }
 
 }  // namespace

@@ -39,10 +39,8 @@ TEST_P(PreviewChoice, HandsOverTheWholeChartWithoutTheBackgroundAndTheChoice)
         chooseBackground(c.item);
     }
     // A photo in one box is part of the picture.
-    openGalleryFor(buttonTagged(71));
-    QImage photo(40, 40, QImage::Format_ARGB32_Premultiplied);
-    photo.fill(QColor(200, 30, 30));
-    pickPhoto(photo);
+    const chart::ElementId user = buttonTagged(71);
+    putPhoto(user, QColor(200, 30, 30));
     const QImage expected = expectedPicture(screen);
 
     StubCapture* capture = preview();
@@ -53,8 +51,11 @@ TEST_P(PreviewChoice, HandsOverTheWholeChartWithoutTheBackgroundAndTheChoice)
     EXPECT_EQ(picture.size(),
               QSize(int(screen->scene().scrollviewwidth), int(screen->scene().scrollviewHeight)));
     EXPECT_TRUE(samePixels(picture, expected));
-    // Nothing is drawn at the chart's top-left corner, 25 points left of the leftmost box.
+    // Nothing is drawn at the chart's top-left corner, 25 points left of the leftmost box;
+    // the photo shows in its button.
     EXPECT_EQ(picture.pixelColor(2, 2).alpha(), 0);
+    const QRectF photoAt = screen->scrollSubview()->widgetRect(canvas().frameOf(user));
+    EXPECT_EQ(picture.pixelColor(photoAt.center().toPoint()), QColor(200, 30, 30));
     // The background picture is back on the paper afterwards.
     EXPECT_EQ(screen->paperImageView()->image().qimage(), ui::Image::imageNamed(c.imageName).qimage());
 }
@@ -124,10 +125,7 @@ TEST_F(ChartScreenTest, AfterPreviewPhotosCanStillBePutIntoAnyBox)
     ASSERT_NE(preview(), nullptr);
     back();
     const chart::ElementId cousin = buttonTagged(2000);
-    openGalleryFor(cousin);
-    QImage photo(30, 30, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    pickPhoto(photo);
+    putPhoto(cousin, Qt::green);
     ASSERT_NE(content()->photo(cousin), nullptr);
     StubCapture* capture = preview();
     ASSERT_NE(capture, nullptr);

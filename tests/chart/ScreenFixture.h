@@ -16,9 +16,12 @@
 #include "platform/LayoutConstraint.h"
 #include "platform/Storyboard.h"
 #include "platform/View.h"
+#include "platform/picker/CameraSource.h"
 #include "resources/Resources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,18 @@ protected:
     void loadView() override { setView(new QWidget); }
 };
 
+// A camera that shows a fixed frame and takes a fixed picture.
+class StillCamera : public ui::picker::CameraSource {
+public:
+    explicit StillCamera(QImage still) : m_still(std::move(still)) {}
+    void start() override { emit frameChanged(m_still); }
+    void stop() override {}
+    void capture() override { emit imageCaptured(m_still); }
+
+private:
+    QImage m_still;
+};
+
 // A married user with parents, grandparents, brothers and sisters, children, and father's
 // siblings with cousins on both sides: every kind of box and button.
 inline Family fullFamily()
@@ -107,11 +122,20 @@ protected:
                                    [] { return std::make_unique<TreeFrameViewController>(); });
         m_storyboard.registerScene("CaptureViewController", [] { return std::make_unique<StubCapture>(); });
         m_storyboard.registerScene("Form", [] { return std::make_unique<ui::ViewController>(); });
+        // The photo library's file dialog answers with whatever the test put in dialogAnswer.
+        ui::ImagePickerController::setFileDialog([this](QWidget*, const QString&, const QString&) {
+            ++dialogCalls;
+            return dialogAnswer;
+        });
+        ui::ImagePickerController::setCameraAvailableOverride(false);
     }
 
     void TearDown() override
     {
         m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::ImagePickerController::setFileDialog({});
+        ui::ImagePickerController::setCameraSourceFactory({});
         ui::ImagePickerController::setCameraAvailableOverride(std::nullopt);
         ui::Device::currentDevice().setValue(1, "orientation");
     }
@@ -187,15 +211,43 @@ protected:
         ASSERT_TRUE(alert->tapActionWithTitle("Gallery"));
     }
 
-    // The picker hands over an edited picture, as after the crop step.
-    void pickPhoto(const QImage& photo)
+    // A picture file of one colour in the test's folder.
+    QString pictureFile(const QString& name, QColor colour, QSize size = QSize(300, 200))
     {
-        ui::ImagePickerInfo info;
-        info.mediaType = ui::kMediaTypeImage;
-        info.originalImage = ui::Image(photo);
-        info.editedImage = ui::Image(photo);
-        screen->didFinishPickingMediaWithInfo(screen->picker(), info);
-        QApplication::processEvents();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_files.filePath(name);
+        image.save(path);
+        return path;
+    }
+    // A file that is not what its name says.
+    QString bogusFile(const QString& name)
+    {
+        const QString path = m_files.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write("this is no picture\n");
+        return path;
+    }
+
+    QAbstractButton* pickerButton(const char* name) const
+    {
+        return screen->picker()->isViewLoaded()
+            ? screen->picker()->view()->findChild<QAbstractButton*>(QString::fromLatin1(name))
+            : nullptr;
+    }
+    // Accepts the square crop in the picker's edit step, once it shows.
+    void chooseCrop()
+    {
+        QTRY_VERIFY(pickerButton("chooseButton") && pickerButton("chooseButton")->isVisible());
+        QTest::mouseClick(pickerButton("chooseButton"), Qt::LeftButton);
+        settle();
+    }
+    // Puts a photo of one colour into the button: tap, "Gallery", the file, "Choose".
+    void putPhoto(chart::ElementId button, QColor colour)
+    {
+        dialogAnswer = pictureFile(colour.name().mid(1) + ".png", colour);
+        openGalleryFor(button);
+        chooseCrop();
     }
 
     // Chooses a row of the options menu, opening the menu first when it is closed.
@@ -234,8 +286,11 @@ protected:
     }
 
     TreeFrameViewController* screen = nullptr;
+    QString dialogAnswer;
+    int dialogCalls = 0;
 
 private:
+    QTemporaryDir m_files;
     ui::Storyboard m_storyboard{"Test"};
     std::unique_ptr<ui::Window> m_window;
     ui::NavigationController* m_nav = nullptr;
