@@ -23,7 +23,8 @@ QRectF toQRectF(const chart::Rect& r)
 }
 
 // The panels over the chart: the options menu and the background picker.
-const ui::Color kPanelColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.88);
+const ui::Color kMenuColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.9);
+const ui::Color kPickerColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.96);
 
 }  // namespace
 
@@ -109,7 +110,7 @@ void TreeFrameViewController::loadView()
         pin(m_ui->Hidetable, LayoutAttribute::CenterY, menu.center().y() + 0.5 - root.height() / 2.0);
     pin(m_ui->Hidetable, LayoutAttribute::Width, menu.width());
     pin(m_ui->Hidetable, LayoutAttribute::Height, menu.height());
-    m_ui->Hidetable->setBackgroundColor(kPanelColor);
+    m_ui->Hidetable->setBackgroundColor(kMenuColor);
     m_ui->Hidetable->setRowHeight(44);
     ui::Nib::registerNib("custom", [] { return new custom; });
     m_ui->Hidetable->registerNib(ui::Nib::nibWithNibName("custom"), "cell2");
@@ -120,7 +121,7 @@ void TreeFrameViewController::loadView()
     pin(picker, LayoutAttribute::Trailing, 0);
     pin(picker, LayoutAttribute::Bottom, 0);
     pin(picker, LayoutAttribute::Height, picker->height());
-    picker->setBackgroundColor(kPanelColor);
+    picker->setBackgroundColor(kPickerColor);
     picker->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
     picker->setItemSize(QSizeF(72, 72));
     picker->setMinimumLineSpacing(10);

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -15,31 +13,6 @@
 #include <cmath>
 
 namespace ui {
-namespace {
-
-// Lays the scroll indicators over the content instead of beside it, so that whatever lies
-// behind the content (a background picture) reaches the view's edges.
-class OverlayIndicatorStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* data) const override
-    {
-        if (hint == SH_ScrollBar_Transient) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
-
-QStyle* overlayIndicatorStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new OverlayIndicatorStyle;
-        style->setParent(qApp);
-    }
-    return style.data();
-}
-
-}  // namespace
 
 ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
 {
@@ -52,23 +25,14 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
     m_container->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     watch(m_container);
-    setStyle(overlayIndicatorStyle());
-    // Thin scroll indicators that show on any background, as on a phone, rather than the
-    // desktop's wide scroll bars.
-    horizontalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 1px 2px; }"
-        "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 110); border: 1px solid rgba(255, 255, "
-        "255, 90);"
-        " border-radius: 3px; min-width: 24px; }"
-        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; height: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
-                       "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 110); border: 1px solid "
-                       "rgba(255, 255, 255, 90);"
-                       " border-radius: 3px; min-height: 24px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    // Thin scroll indicators laid over the content's edges, as on a phone, rather than the
+    // desktop's scroll bars beside it: whatever lies behind the content (a background picture)
+    // reaches the view's edges. The area's own bars stay hidden and keep the offset; the
+    // indicators follow them and can be dragged.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_hIndicator = makeIndicator(horizontalScrollBar());
+    m_vIndicator = makeIndicator(verticalScrollBar());
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     sizeContainer();
@@ -145,10 +109,60 @@ void ScrollView::sizeContainer()
     if (m_container->size() != size) m_container->resize(size);
 }
 
+QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
+{
+    const bool horizontal = bar->orientation() == Qt::Horizontal;
+    auto* indicator = new QScrollBar(bar->orientation(), this);
+    indicator->setObjectName(horizontal ? QStringLiteral("horizontalIndicator")
+                                        : QStringLiteral("verticalIndicator"));
+    indicator->setFocusPolicy(Qt::NoFocus);
+    indicator->setStyleSheet(
+        horizontal
+            ? QStringLiteral(
+                  "QScrollBar:horizontal { background: transparent; height: 8px; margin: 1px 2px; }"
+                  "QScrollBar::handle:horizontal { background: rgba(0, 0, 0, 110);"
+                  " border: 1px solid rgba(255, 255, 255, 90); border-radius: 3px; min-width: 24px; }"
+                  "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; height: 0; }"
+                  "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
+            : QStringLiteral(
+                  "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+                  "QScrollBar::handle:vertical { background: rgba(0, 0, 0, 110);"
+                  " border: 1px solid rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
+                  "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
+                  "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    const auto follow = [this, bar, indicator] {
+        indicator->setRange(bar->minimum(), bar->maximum());
+        indicator->setPageStep(bar->pageStep());
+        indicator->setSingleStep(bar->singleStep());
+        indicator->setValue(bar->value());
+        placeIndicators();
+    };
+    connect(bar, &QScrollBar::rangeChanged, indicator, follow);
+    connect(bar, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
+    connect(indicator, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    follow();
+    return indicator;
+}
+
+void ScrollView::placeIndicators()
+{
+    if (!m_hIndicator || !m_vIndicator) return;
+    constexpr int thickness = 8;
+    const bool h = m_hIndicator->maximum() > m_hIndicator->minimum();
+    const bool v = m_vIndicator->maximum() > m_vIndicator->minimum();
+    m_hIndicator->setGeometry(0, height() - thickness, width() - (v ? thickness : 0), thickness);
+    m_vIndicator->setGeometry(width() - thickness, 0, thickness, height() - (h ? thickness : 0));
+    m_hIndicator->setVisible(h);
+    m_vIndicator->setVisible(v);
+    m_hIndicator->raise();
+    m_vIndicator->raise();
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     sizeContainer();
+    placeIndicators();
 }
 
 void ScrollView::didScroll()

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QSizeF>
 
+class QScrollBar;
+
 namespace ui {
 
 class ScrollView;
@@ -74,9 +76,13 @@ protected:
 private:
     void watch(QObject* object);
     void sizeContainer();
+    QScrollBar* makeIndicator(QScrollBar* bar);
+    void placeIndicators();
     bool handleMouse(QObject* watched, QEvent* event);
 
     QWidget* m_container;
+    QScrollBar* m_hIndicator = nullptr;
+    QScrollBar* m_vIndicator = nullptr;
     QPointer<QWidget> m_contentView;
     QSizeF m_contentSize;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

@@ -139,8 +139,6 @@ protected:
     {
         scroll = new ui::ScrollView(&host.window);
         scroll->setGeometry(0, 0, 400, 400);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setDelegate(&watcher);
         content = new QWidget;
         content->resize(1000, 3000);
@@ -177,6 +175,29 @@ TEST_F(Scroll, ContentSizeFollowsTheContentViewAndBoundsTheOffset)
     // Content smaller than the view: its container still covers the view, so subviews
     // beyond the content size show.
     EXPECT_EQ(scroll->contentContainer()->size(), QSize(400, 400));
+}
+
+TEST_F(Scroll, IndicatorsLieOverTheContentAndFollowTheOffset)
+{
+    // The content reaches every edge of the view; the indicators lie on top of it.
+    EXPECT_EQ(scroll->viewport()->geometry(), scroll->rect());
+    auto* h = scroll->findChild<QScrollBar*>("horizontalIndicator");
+    auto* v = scroll->findChild<QScrollBar*>("verticalIndicator");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->geometry(), QRect(392, 0, 8, 392));
+    scroll->setContentOffset(QPointF(100, 700));
+    EXPECT_EQ(h->value(), 100);
+    EXPECT_EQ(v->value(), 700);
+    // Moving an indicator scrolls.
+    v->setValue(1500);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(100, 1500));
+    // Nothing to scroll sideways: no sideways indicator.
+    content->resize(400, 3000);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(v->geometry(), QRect(392, 0, 8, 400));
 }
 
 TEST_F(Scroll, DraggingPansWithoutTappingAndAStillPressTaps)
@@ -253,7 +274,6 @@ protected:
         Swatch::made = 0;
         strip = new ui::CollectionView(&host.window);
         strip->setGeometry(0, 780, 414, 116);
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
         strip->setItemSize(QSizeF(72, 72));
         strip->setMinimumLineSpacing(10);
