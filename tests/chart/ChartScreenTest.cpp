@@ -265,10 +265,19 @@ TEST_F(ChartScreenTest, ChoosingAColourOrAPictureShowsItBehindTheChartAtOnce)
     EXPECT_EQ(windowColor(screen->view()), QColor(Qt::white));
     // The paper covers the whole screen behind the chart.
     EXPECT_TRUE(paper->geometry().contains(QRect(QPoint(0, 0), screen->ScrollView()->viewport()->size())));
-    if (!paper->image().isNull()) {
-        const QImage shot = window()->grab().toImage();
-        EXPECT_NE(shot.pixelColor(30, 300), QColor(Qt::white));
+    ASSERT_FALSE(paper->image().isNull());
+    // With the menu closed, the picture shows out to the screen's corners (above the scroll
+    // indicator), behind the chart.
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    const QImage shot = window()->grab().toImage();
+    const QImage behind = paper->grab().toImage();
+    for (const QPoint p : {QPoint(2, 2), QPoint(411, 2), QPoint(2, 885), QPoint(411, 885), QPoint(30, 300)}) {
+        SCOPED_TRACE(p.x() * 1000 + p.y());
+        EXPECT_NE(shot.pixelColor(p), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(p), behind.pixelColor(paper->mapFrom(window(), p)));
     }
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    chooseMenuRow(0);
 
     // A colour after a picture: the paper empties and the colour shows through.
     chooseMenuRow(1);
