@@ -94,6 +94,11 @@ struct FirstUse {
     std::vector<std::string> console;
 };
 
+void PrintTo(const FirstUse& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StoreFirstUse : public ::testing::TestWithParam<FirstUse> {};
 
 TEST_P(StoreFirstUse, RecordsTheAlbumOrReportsWhyTheWaitingSaveFailed)
