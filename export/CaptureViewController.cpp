@@ -43,8 +43,7 @@ CaptureViewController::CaptureViewController()
       m_appid(capture::appidFromSetting(ui::Settings::shared().storeIdentifier)),
       m_optionArr(capture::defaultOptionTitles()),
       m_self(std::make_shared<QPointer<CaptureViewController>>(this))
-{
-}
+{}
 
 CaptureViewController::~CaptureViewController() = default;
 
@@ -141,7 +140,8 @@ std::int64_t CaptureViewController::numberOfRowsInSection(ui::TableView*, std::i
     return static_cast<std::int64_t>(m_optionArr.size());
 }
 
-ui::TableViewCell* CaptureViewController::cellForRowAtIndexPath(ui::TableView* tableView, ui::IndexPath indexPath)
+ui::TableViewCell* CaptureViewController::cellForRowAtIndexPath(ui::TableView* tableView,
+                                                                ui::IndexPath indexPath)
 {
     auto* cell = static_cast<TableViewCellOption*>(
         tableView->dequeueReusableCellWithIdentifier(TableViewCellOption::kReuseIdentifier));
@@ -195,7 +195,8 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     m_ui->backButton->hide();
     m_ui->optionButton->hide();
     m_ui->tableView->hide();
-    const ui::Image picture = ui::renderViewInContext(root, QSizeF(root->size()), ui::Screen::mainScreen().scale(), true);
+    const ui::Image picture =
+        ui::renderViewInContext(root, QSizeF(root->size()), ui::Screen::mainScreen().scale(), true);
     m_ui->backButton->setVisible(backShown);
     m_ui->optionButton->setVisible(optionShown);
     m_ui->tableView->setVisible(menuShown);
@@ -227,7 +228,8 @@ void CaptureViewController::saveFinished(capture::SaveOutcome outcome)
     std::unique_ptr<ui::AlertController> alert;
     switch (outcome) {
     case capture::SaveOutcome::Saved:
-        alert = ui::AlertController::alertControllerWithTitle(QString(), QStringLiteral("Image saved successfully"));
+        alert = ui::AlertController::alertControllerWithTitle(QString(),
+                                                              QStringLiteral("Image saved successfully"));
         break;
     case capture::SaveOutcome::AccessRefused:
         alert = ui::AlertController::alertControllerWithTitle(
@@ -236,7 +238,8 @@ void CaptureViewController::saveFinished(capture::SaveOutcome outcome)
         break;
     case capture::SaveOutcome::WriteFailed:
         alert = ui::AlertController::alertControllerWithTitle(
-            QStringLiteral("Alert"), QStringLiteral("The image could not be saved: the picture could not be written."));
+            QStringLiteral("Alert"),
+            QStringLiteral("The image could not be saved: the picture could not be written."));
         break;
     }
     alert->addAction(ui::AlertAction::actionWithTitle(QStringLiteral("Ok"), ui::AlertActionStyle::Default));
@@ -302,7 +305,8 @@ void CaptureViewController::showSendMailErrorAlert()
 {
     auto alert = ui::AlertController::alertControllerWithTitle(qs(capture::kMailFailureTitle),
                                                                qs(capture::kMailFailureMessage));
-    alert->addAction(ui::AlertAction::actionWithTitle(qs(capture::kMailFailureButton), ui::AlertActionStyle::Cancel));
+    alert->addAction(
+        ui::AlertAction::actionWithTitle(qs(capture::kMailFailureButton), ui::AlertActionStyle::Cancel));
     showAlert(std::move(alert));
 }
 

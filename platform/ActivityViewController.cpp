@@ -1,5 +1,6 @@
 #include "platform/ActivityViewController.h"
 
+#include "platform/ImageView.h"
 #include "platform/MailProgram.h"
 
 #include <QApplication>
@@ -134,15 +135,12 @@ void ActivityViewController::loadView()
     title->setFont(titleFont);
     layout->addWidget(title);
 
-    auto* preview = new QLabel(root);
-    preview->setObjectName(QStringLiteral("previewLabel"));
-    preview->setAlignment(Qt::AlignCenter);
+    auto* preview = new ImageView(root);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setContentMode(ContentMode::ScaleToFitKeepingRatio);
     preview->setMinimumHeight(80);
     preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    if (const Image picture = image()) {
-        const QImage scaled = picture.qimage().scaled(480, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        preview->setPixmap(QPixmap::fromImage(scaled));
-    }
+    preview->setImage(image());
     preview->setAccessibleName(tr("Picture to share"));
     layout->addWidget(preview, 1);
 
@@ -184,6 +182,12 @@ void ActivityViewController::loadView()
     setView(root);
 }
 
+void ActivityViewController::viewWillAppear(bool /*animated*/)
+{
+    // The sheet carries its own title and buttons; an empty bar above them would only take room.
+    if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
 void ActivityViewController::copyToClipboard()
 {
     const QImage picture = image().qimage();
@@ -200,7 +204,8 @@ void ActivityViewController::saveToFile()
     const Image picture = image();
     if (!picture) return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("DavevuveZezo.png"));
+    const QString suggested =
+        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("DavevuveZezo.png"));
     QString file = saveFileDialog() ? saveFileDialog()(view(), suggested) : askForFile(view(), suggested);
     if (file.isEmpty()) return;  // the user changed their mind; the sheet stays
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".png");

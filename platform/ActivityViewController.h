@@ -58,6 +58,8 @@ public:
     void mail();
     void cancel();
 
+    void viewWillAppear(bool animated) override;
+
 protected:
     void loadView() override;
 

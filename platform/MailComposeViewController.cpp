@@ -108,6 +108,7 @@ void MailComposeViewController::loadView()
     m_bodyField->setObjectName(QStringLiteral("bodyField"));
     m_bodyField->setAccessibleName(tr("Message"));
     m_bodyField->setTabChangesFocus(true);
+    m_bodyField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_bodyField, 1);
 
     connect(cancel, &QPushButton::clicked, this, &MailComposeViewController::cancel);

@@ -25,14 +25,16 @@ bool desktopHasMailProgram()
     const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (email.isEmpty() || mime.isEmpty()) return false;
     QProcess query;
-    query.start(mime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    query.start(
+        mime,
+        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
     if (!query.waitForFinished(3000)) {
         query.kill();
         query.waitForFinished(1000);
         return false;
     }
     return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
+        !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 }  // namespace

@@ -304,7 +304,8 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
         if (presented->m_popover && presented->m_popover->sourceView()) {
             QWidget* source = presented->m_popover->sourceView();
             const QPointF origin = presented->m_popover->sourceRect().topLeft();
-            anchor = source == area ? origin : QPointF(area->mapFromGlobal(source->mapToGlobal(origin.toPoint())));
+            anchor =
+                source == area ? origin : QPointF(area->mapFromGlobal(source->mapToGlobal(origin.toPoint())));
         }
     }
     delete presented->m_frame.data();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,7 +76,8 @@ protected:
             m_clipText = text;
             m_clipImage = image;
         });
-        ui::ActivityViewController::setSaveFileDialog([this](QWidget*, const QString&) { return m_chosenFile; });
+        ui::ActivityViewController::setSaveFileDialog(
+            [this](QWidget*, const QString&) { return m_chosenFile; });
         useLibrary({});
     }
 
@@ -111,7 +113,8 @@ protected:
     {
         m_board = std::make_unique<ui::Storyboard>("Test");
         m_board->registerScene("FirstViewController", [] { return std::make_unique<StubForm>(); });
-        m_board->registerScene("CaptureViewController", [] { return std::make_unique<CaptureViewController>(); });
+        m_board->registerScene("CaptureViewController",
+                               [] { return std::make_unique<CaptureViewController>(); });
         auto nav = ui::NavigationController::initWithRootViewController(
             m_board->instantiateViewControllerWithIdentifier("FirstViewController"));
         nav->setNavigationBarHidden(true);
@@ -154,7 +157,9 @@ protected:
         const bool shown = QTest::qWaitFor(
             [] {
                 ui::AlertController* a = ui::AlertController::visibleAlert();
-                return a && a->title() == QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?");
+                return a &&
+                    a->title() ==
+                    QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?");
             },
             3000);
         return shown && ui::AlertController::visibleAlert()->tapActionWithTitle(allow ? "OK" : "Don't Allow");
@@ -180,7 +185,8 @@ protected:
 };
 
 const QString kSaved = QStringLiteral("Image saved successfully");
-const QString kRefused = QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
+const QString kRefused =
+    QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
 const QString kNotWritten = QStringLiteral("The image could not be saved: the picture could not be written.");
 
 // ---- view load ----------------------------------------------------------------------
@@ -374,7 +380,8 @@ TEST_F(ExportScreen, ShareOnAWideScreenIsAPopoverInAStackWithTheTextAndThePictur
     EXPECT_EQ(nav->popoverPresentationController()->sourceView(), screen->view());
     EXPECT_EQ(nav->popoverPresentationController()->sourceRect(), QRectF(100, 100, 0, 0));
     ASSERT_EQ(sheet->activityItems().size(), 2u);
-    EXPECT_EQ(std::get<QString>(sheet->activityItems()[0]), QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(std::get<QString>(sheet->activityItems()[0]),
+              QString::fromUtf8(capture::kShareText.data(), 63));
     EXPECT_EQ(std::get<ui::Image>(sheet->activityItems()[1]).qimage().size(), QSize(1792, 828));
     EXPECT_TRUE(screen->backButton()->isVisible());
     EXPECT_TRUE(screen->tableView()->isVisible());
@@ -438,8 +445,9 @@ TEST_F(ExportScreen, StoreLinksFromTheSettings)
     CaptureViewController* screen = show();
     tapRow(screen, 3);
     tapRow(screen, 4);
-    EXPECT_EQ(m_opened, (std::vector<QString>{"itms-apps://store.example/app/id123",
-                                              "itms://store.example/us/artist/maker-studio/id77?uo=4"}));
+    EXPECT_EQ(m_opened,
+              (std::vector<QString>{"itms-apps://store.example/app/id123",
+                                    "itms://store.example/us/artist/maker-studio/id77?uo=4"}));
 
     // A host that makes no link opens nothing.
     ui::Settings broken = testSettings();
@@ -490,11 +498,70 @@ TEST_F(ExportScreen, FeedbackWithoutAMailProgramShowsOnlyTheAlert)
     ui::AlertController* alert = ui::AlertController::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Could Not Send Email");
-    EXPECT_EQ(alert->message(), "Your device could not send e-mail.  Please check e-mail configuration and try again.");
+    EXPECT_EQ(alert->message(),
+              "Your device could not send e-mail.  Please check e-mail configuration and try again.");
     ASSERT_EQ(alert->actions().size(), 1u);
     EXPECT_EQ(alert->actions()[0].title(), "OK");
     EXPECT_TRUE(alert->tapActionWithTitle("OK"));
     EXPECT_TRUE(m_mails.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: with DZ_SCREENSHOT_DIR set, writes pictures of the screen to look at.
+TEST_F(ExportScreen, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("DZ_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set DZ_SCREENSHOT_DIR to write screenshots";
+    QImage chart(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    chart.fill(Qt::transparent);
+    {
+        QPainter p(&chart);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(200, 148, 600, 4);
+        p.drawRect(498, 150, 4, 350);
+        p.drawRect(300, 398, 400, 4);
+        for (const QPoint c :
+             {QPoint(200, 150), QPoint(800, 150), QPoint(300, 400), QPoint(500, 500), QPoint(700, 400)}) {
+            p.setBrush(Qt::black);
+            p.drawRect(QRect(c - QPoint(60, 60), QSize(120, 120)));
+            p.setBrush(QColor(255, 255, 255, 230));
+            p.drawRect(QRect(c + QPoint(-60, 66), QSize(120, 26)));
+        }
+    }
+    auto grab = [&](const QString& name) {
+        QImage shot(m_window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(2);
+        shot.fill(Qt::black);
+        QPainter painter(&shot);
+        m_window->render(&painter);
+        painter.end();
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
+    };
+    for (const char* background : {"#3F51B5", "add2.png"}) {
+        CaptureViewController* screen = show(background);
+        screen->setImageC(ui::Image(chart));
+        screen->captureImage()->setImage(ui::Image(chart));
+        grab(QStringLiteral("export-%1.png").arg(QString(background).remove('#').remove(".png")));
+        QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+        grab(QStringLiteral("export-%1-menu.png").arg(QString(background).remove('#').remove(".png")));
+    }
+    CaptureViewController* screen = static_cast<CaptureViewController*>(m_nav->topViewController());
+    screen->sharelink();
+    grab("export-share.png");
+    screen->presentedViewController()->dismissViewControllerAnimated(false);
+    tapRow(screen, 5);
+    grab("export-mail.png");
+    screen->presentedViewController()->dismissViewControllerAnimated(false);
+    tapRow(screen, 0);
+    QTest::qWait(50);
+    grab("export-consent.png");
+    ASSERT_TRUE(answerConsent(true));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 3000));
+    grab("export-saved.png");
 }
 
 }  // namespace
