@@ -192,14 +192,20 @@ const QString kNotWritten = QStringLiteral("The image could not be saved: the pi
 // ---- view load ----------------------------------------------------------------------
 
 struct BackgroundCase {
+    const char* name;
     const char* imageName;
     bool picture;
     QColor colour;  // when there is no picture
 };
 
-class Background : public ::testing::TestWithParam<BackgroundCase> {};
+void PrintTo(const BackgroundCase& c, std::ostream* os)
+{
+    *os << '"' << c.imageName << '"';
+}
 
-TEST_P(Background, APictureOfThatNameOrElseTheColourItNames)
+class ExportBackground : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(ExportBackground, APictureOfThatNameOrElseTheColourItNames)
 {
     initApplicationResources();
     const BackgroundCase c = GetParam();
@@ -217,11 +223,13 @@ TEST_P(Background, APictureOfThatNameOrElseTheColourItNames)
     EXPECT_EQ(screen.captureImage()->image().qimage(), chartPicture().qimage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Background,
-                         ::testing::Values(BackgroundCase{"add2.png", true, {}},
-                                           BackgroundCase{"#F44336", false, QColor(0xF4, 0x43, 0x36)},
-                                           BackgroundCase{"90A4AE", false, QColor(0x90, 0xA4, 0xAE)},
-                                           BackgroundCase{"no such picture", false, QColor(Qt::black)}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportBackground,
+    ::testing::Values(BackgroundCase{"Picture", "add2.png", true, {}},
+                      BackgroundCase{"HashColour", "#F44336", false, QColor(0xF4, 0x43, 0x36)},
+                      BackgroundCase{"BareColour", "90A4AE", false, QColor(0x90, 0xA4, 0xAE)},
+                      BackgroundCase{"Unreadable", "no such picture", false, QColor(Qt::black)}),
+    [](const ::testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExportScreen, DefaultsLandscapeOnEveryAppearanceAndTheMenuRows)
 {
