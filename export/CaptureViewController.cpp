@@ -13,7 +13,6 @@
 #include "ui_CaptureViewController.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QUrl>
 
 namespace {
@@ -21,19 +20,6 @@ namespace {
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A light round face for a bar button, so that its dark picture shows over any background.
-ui::Image roundFace()
-{
-    QImage face(88, 88, QImage::Format_ARGB32_Premultiplied);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0, 40), 2));
-    p.setBrush(QColor(255, 255, 255, 235));
-    p.drawEllipse(QRectF(1, 1, 86, 86));
-    return ui::Image(face);
 }
 
 }  // namespace
@@ -53,11 +39,9 @@ void CaptureViewController::loadView()
     m_ui->setupUi(v);
 
     m_ui->backGroundImage->setContentMode(ui::ContentMode::ScaleToFillKeepingRatio);
-    const ui::Image face = roundFace();
-    m_ui->backButton->setBackgroundImage(face, ui::ControlStateNormal);
+    // The pictures are round badges of their own that show over any background.
     m_ui->backButton->setImage(ui::Image::imageNamed("back"), ui::ControlStateNormal);
     m_ui->backButton->addTarget(this, &CaptureViewController::tapOnBack, ui::ControlEventTouchUpInside);
-    m_ui->optionButton->setBackgroundImage(face, ui::ControlStateNormal);
     m_ui->optionButton->setImage(ui::Image::imageNamed("option"), ui::ControlStateNormal);
     m_ui->optionButton->addTarget(this, &CaptureViewController::ClickOnOption, ui::ControlEventTouchUpInside);
     for (ui::Button* b : {m_ui->backButton, m_ui->optionButton}) b->setCursor(Qt::PointingHandCursor);

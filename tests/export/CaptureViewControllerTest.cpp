@@ -225,7 +225,7 @@ TEST_P(ExportBackground, APictureOfThatNameOrElseTheColourItNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportBackground,
-    ::testing::Values(BackgroundCase{"Picture", "add2.png", true, {}},
+    ::testing::Values(BackgroundCase{"Picture", "background_three.png", true, {}},
                       BackgroundCase{"HashColour", "#F44336", false, QColor(0xF4, 0x43, 0x36)},
                       BackgroundCase{"BareColour", "90A4AE", false, QColor(0x90, 0xA4, 0xAE)},
                       BackgroundCase{"Unreadable", "no such picture", false, QColor(Qt::black)}),
@@ -549,7 +549,7 @@ TEST_F(ExportScreen, Screenshots)
         painter.end();
         EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
     };
-    for (const char* background : {"#3F51B5", "add2.png"}) {
+    for (const char* background : {"#3F51B5", "background_three.png"}) {
         CaptureViewController* screen = show(background);
         screen->setImageC(ui::Image(chart));
         screen->captureImage()->setImage(ui::Image(chart));
