@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,13 +63,24 @@ protected:
 };
 
 // Runs one change and waits for its completion; answers the error text, empty on success.
+// Change blocks and completions never run on the caller's (main) thread.
 std::string change(FolderPhotoLibrary& library, photos::Library::ChangeBlock block)
 {
     std::promise<std::string> done;
-    library.performChanges(std::move(block), [&done](bool ok, const std::optional<photos::Error>& error) {
-        done.set_value(ok ? std::string() : (error ? error->description : std::string("?")));
-    });
-    return done.get_future().get();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id blockThread;
+    library.performChanges(
+        [&, block = std::move(block)](photos::ChangeRequests& c) {
+            blockThread = std::this_thread::get_id();
+            block(c);
+        },
+        [&](bool ok, const std::optional<photos::Error>& error) {
+            EXPECT_NE(std::this_thread::get_id(), caller);
+            done.set_value(ok ? std::string() : (error ? error->description : std::string("?")));
+        });
+    std::string result = done.get_future().get();
+    EXPECT_NE(blockThread, caller);
+    return result;
 }
 
 std::string createAlbum(FolderPhotoLibrary& library, const std::string& title)
@@ -108,6 +120,17 @@ QImage noise(int w, int h)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(FolderLibraryFolder, TheEnvironmentNamesTheFolderOtherwiseThePicturesFolder)
+{
+    const QByteArray old = qgetenv("DZ_PICTURES_DIR");
+    qputenv("DZ_PICTURES_DIR", "/tmp/dz-elsewhere");
+    EXPECT_EQ(FolderPhotoLibrary::defaultFolder(), "/tmp/dz-elsewhere");
+    qunsetenv("DZ_PICTURES_DIR");
+    EXPECT_EQ(FolderPhotoLibrary::defaultFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    if (!old.isNull()) qputenv("DZ_PICTURES_DIR", old);
 }
 
 TEST_F(FolderLibrary, OnePromptAnswersEveryWaitingRequestOnTheQueueAndOkIsRemembered)
