@@ -23,7 +23,7 @@ QRectF toQRectF(const chart::Rect& r)
 }
 
 // The panels over the chart: the options menu and the background picker.
-const ui::Color kMenuColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.9);
+const ui::Color kMenuColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.96);
 const ui::Color kPickerColor = ui::Color::initWithRed(0.11, 0.12, 0.14, 0.96);
 
 }  // namespace
@@ -201,13 +201,20 @@ void TreeFrameViewController::applyChartToScene()
         m_paperImageView = ui::ImageView::initWithImage(ui::Image::imageNamed(paper.image.name));
         delete old;
     } else {
-        m_paperImageView->setImage(ui::Image());
+        setPaperImage("");
         ui::setBackgroundColor(view(), backgroundColorFor(m_state.selectimageName));
     }
     ui::setFrame(m_paperImageView, toQRectF(paper.frame));
     m_paperImageView->setContentMode(ui::ContentMode::ScaleToFillKeepingRatio);
     scroll->addSubview(m_paperImageView);
     scroll->sendSubviewToBack(m_paperImageView);
+}
+
+void TreeFrameViewController::setPaperImage(const std::string& name)
+{
+    const ui::Image picture = ui::Image::imageNamed(name);
+    m_paperImageView->setImage(picture);
+    m_state.paperImageView.image = chart::ImageModel{picture.isNull() ? std::string() : name};
 }
 
 ui::Color TreeFrameViewController::backgroundColorFor(const std::string& choice) const
@@ -220,7 +227,7 @@ ui::Color TreeFrameViewController::backgroundColorFor(const std::string& choice)
 void TreeFrameViewController::viewWillAppear(bool /*animated*/)
 {
     ui::Device::currentDevice().setValue(1, "orientation");
-    m_paperImageView->setImage(ui::Image::imageNamed(m_state.selectimageName));
+    setPaperImage(m_state.selectimageName);
     collectionView()->reloadData();
 }
 
@@ -310,7 +317,7 @@ void TreeFrameViewController::preview()
     const QPointF offset = scroll->contentOffset();
     scroll->setContentOffset(QPointF(0, 0));
     scroll->setContentMode(ui::ContentMode::ScaleToFill);
-    m_paperImageView->setImage(ui::Image());
+    setPaperImage("");
     const ChartContentView* content = scrollSubview();
     const ui::Image picture(content->canvas()
                                 ? chart::renderChartPicture(*content->canvas(), size, content->photoLookup())
@@ -323,7 +330,7 @@ void TreeFrameViewController::preview()
         if (ui::NavigationController* nav = navigationController())
             nav->pushViewController(std::move(capture), true);
     }
-    m_paperImageView->setImage(ui::Image::imageNamed(m_state.selectimageName));
+    setPaperImage(m_state.selectimageName);
 }
 
 // ---- background picker ----------------------------------------------------------------------
@@ -363,12 +370,12 @@ void TreeFrameViewController::didSelectItemAtIndexPath(ui::CollectionView*, ui::
     if (m_state.selectIndex == 0) {
         if (item >= m_state.backgroundArray.size()) return;
         m_state.selectimageName = m_state.backgroundArray[item];
-        m_paperImageView->setImage(ui::Image::imageNamed(m_state.selectimageName));
+        setPaperImage(m_state.selectimageName);
         ui::setBackgroundColor(view(), ui::Color::whiteColor());
     } else {
         if (item >= m_state.colorArray.size()) return;
         m_state.selectimageName = m_state.colorArray[item];
-        m_paperImageView->setImage(ui::Image());
+        setPaperImage("");
         ui::setBackgroundColor(view(), backgroundColorFor(m_state.selectimageName));
     }
 }

@@ -122,6 +122,8 @@ private:
     void showPicker(chart::ElementId sender, ui::ImagePickerControllerSourceType source);
     void presentAlert(const QString& title, const QString& message, const QString& action);
     ui::Color backgroundColorFor(const std::string& choice) const;
+    // Shows the bundle picture of that name on the paper (none when there is no such picture).
+    void setPaperImage(const std::string& name);
 
     chart::ChartState m_state;
     chart::ChartScene m_scene;
