@@ -14,6 +14,11 @@ void TextField::setEndEditingSuppressed(bool suppressed)
     g_endEditingSuppressed = suppressed;
 }
 
+bool TextField::endEditingSuppressed()
+{
+    return g_endEditingSuppressed;
+}
+
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
     // QLineEdit reports a typed change with textEdited before textChanged, so m_lastText
