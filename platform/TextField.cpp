@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace ui {
@@ -129,8 +130,18 @@ void TextField::focusOutEvent(QFocusEvent* event)
     endEditing();
 }
 
+void TextField::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A touch on a field that holds the keyboard without being edited (Qt gave it the focus
+    // when the window became active) starts its editing, as a touch on any field does.
+    if (hasFocus()) m_editing = true;
+}
+
 void TextField::keyPressEvent(QKeyEvent* event)
 {
+    // So do keys typed into it.
+    if (hasFocus()) m_editing = true;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_delegate) (void)m_delegate->textFieldShouldReturn(this);
         event->accept();

@@ -112,13 +112,22 @@ protected:
     ui::Button* button(std::int64_t row) const { return buttonAt(table(), 0, row); }
     QString text(std::int64_t row) const { return field(row)->text(); }
 
-    // A person touches the field and types.
+    // A person touches the field and types at the end of its text.
     static void type(ui::TextField* f, const QString& keys)
     {
         ASSERT_NE(f, nullptr);
         QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(5, f->height() / 2));
         ASSERT_TRUE(f->hasFocus());
+        QTest::keyClick(f, Qt::Key_End);
         QTest::keyClicks(f, keys);
+    }
+    // A person deletes everything in the field.
+    static void clear(ui::TextField* f)
+    {
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(5, f->height() / 2));
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
     }
     // Text that cannot be typed with keys (outside Latin-1) is set and its editing ended.
     static void enter(ui::TextField* f, const QString& value)
@@ -151,6 +160,16 @@ protected:
     }
 
     std::vector<std::string> familySlots() const { return form()->kinvorraVal(); }
+
+    // Opens the father's-siblings form from the family form, giving a father first if needed.
+    FatherSiblingViewController* openSiblings()
+    {
+        if (familySlots()[1].empty()) enter(field(1), "John");
+        tap(button(2));
+        return siblingsForm();
+    }
+    // The last row: the button that builds the chart.
+    void build() { tap(button(table()->numberOfRowsInSection(0) - 1)); }
 
     // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
     void render(const char* name) const
