@@ -386,14 +386,23 @@ std::vector<std::int64_t> TableView::headersInRange(int top, int bottom) const
     return headers;
 }
 
+bool TableView::endEditingIn(TableViewCell* cell)
+{
+    bool ended = false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && cell->isAncestorOf(focus)) {
+        focus->clearFocus();
+        ended = true;
+    }
+    for (TextField* f : cell->findChildren<TextField*>()) {
+        if (!f->isEditing()) continue;
+        f->resignFirstResponder();
+        ended = true;
+    }
+    return ended;
+}
+
 void TableView::freeCell(TableViewCell* cell)
 {
-    // Nothing in a cell that leaves keeps the keyboard: a field being edited ends its
-    // editing (its delegate stores what was typed) before the cell serves another row.
-    if (QWidget* focus = QApplication::focusWidget(); focus && cell->isAncestorOf(focus)) focus->clearFocus();
-    for (TextField* f : cell->findChildren<TextField*>()) {
-        if (f->isEditing()) f->resignFirstResponder();
-    }
     if (cell->m_reuseIdentifier.empty()) {
         cell->hide();
         cell->deleteLater();
@@ -421,12 +430,20 @@ void TableView::layoutRows()
         const std::vector<IndexPath> wanted =
             rowsInRange(top - overscan, top + viewport()->height() + overscan);
 
-        // Rows that leave the view give up their cells. Ending an editing there may make the
-        // delegate change the table; then start over from what it is now.
+        // Rows that leave the view give up their cells. Nothing in such a cell keeps the
+        // keyboard: a field being edited ends its editing while its cell still shows the row,
+        // so that the delegate stores what was typed where it belongs. The delegate may change
+        // the table meanwhile; then start over from what it is now.
         std::vector<IndexPath> leaving;
         for (const auto& [ip, cell] : m_visible) {
             if (!std::binary_search(wanted.begin(), wanted.end(), ip)) leaving.push_back(ip);
         }
+        bool ended = false;
+        for (const IndexPath& ip : leaving) {
+            const auto it = m_visible.find(ip);
+            if (it != m_visible.end() && endEditingIn(it->second)) ended = true;
+        }
+        if (ended && m_layoutAgain) continue;
         for (const IndexPath& ip : leaving) {
             const auto it = m_visible.find(ip);
             if (it == m_visible.end()) continue;

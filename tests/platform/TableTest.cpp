@@ -45,6 +45,8 @@ public:
     bool configureText = true;
     std::int64_t sections = 1;
     int configured = 0;
+    ui::TableView* table = nullptr;
+    std::vector<std::optional<ui::IndexPath>> endedRows;  // the row of each field whose editing ended
 
     std::int64_t numberOfSectionsInTableView(ui::TableView*) override { return sections; }
     std::int64_t numberOfRowsInSection(ui::TableView*, std::int64_t) override
@@ -78,7 +80,12 @@ public:
         }
         return true;
     }
-    void textFieldDidEndEditing(ui::TextField* f) override { ended.push_back(f->text().toStdString()); }
+    void textFieldDidEndEditing(ui::TextField* f) override
+    {
+        ended.push_back(f->text().toStdString());
+        auto* cell = qobject_cast<ui::TableViewCell*>(f->parentWidget());
+        endedRows.push_back(table && cell ? table->indexPathForCell(cell) : std::nullopt);
+    }
     bool textFieldShouldReturn(ui::TextField* f) override
     {
         f->resignFirstResponder();
@@ -93,6 +100,7 @@ protected:
         ui::Nib::registerNib("tableViewCell", [] { return new FieldCell; });
         FieldCell::made = 0;
         table = new ui::TableView(&window);
+        form.table = table;
         table->setGeometry(window.rect());
         table->registerNib(ui::Nib::nibWithNibName("tableViewCell"), "tableViewCell");
         table->setDataSource(&form);
@@ -364,6 +372,8 @@ TEST_F(Table, FieldScrolledOutOfViewEndsItsEditingBeforeItsCellIsReused)
     QTest::keyClicks(f, "kim");
     table->scrollToRowAtIndexPath({0, 150});
     EXPECT_EQ(form.ended, (std::vector<std::string>{"kim"}));
+    // The delegate heard of it while the field's cell still showed its row.
+    EXPECT_EQ(form.endedRows, (std::vector<std::optional<ui::IndexPath>>{ui::IndexPath{0, 1}}));
     EXPECT_FALSE(f->hasFocus());
     EXPECT_FALSE(f->isEditing());
     table->scrollToRowAtIndexPath({0, 1});
