@@ -19,7 +19,7 @@ FatherSiblingViewController::~FatherSiblingViewController() = default;
 
 void FatherSiblingViewController::loadView()
 {
-    auto* v = new QWidget;
+    auto* v = new entry::FormRootView;
     m_ui->setupUi(v);
     QFont title = m_ui->titleLabel->font();
     title.setPixelSize(18);

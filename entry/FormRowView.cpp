@@ -1,7 +1,10 @@
 #include "entry/FormRowView.h"
 
 #include "platform/AlertController.h"
+#include "platform/TableView.h"
 #include "platform/View.h"
+
+#include <QApplication>
 
 namespace entry {
 namespace {
@@ -88,6 +91,25 @@ void endEditingIn(QWidget* view)
     if (!view) return;
     for (ui::TextField* field : view->findChildren<ui::TextField*>()) {
         if (field->isEditing()) field->resignFirstResponder();
+    }
+}
+
+bool FormRootView::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from)) from = this;
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return false;
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible())
+            continue;
+        ui::TableView* table = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != this && !table; p = p->parentWidget()) {
+            table = qobject_cast<ui::TableView*>(p);
+        }
+        if (table && !table->isAncestorOf(from)) return table->focusEdgeRow(next);
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/TextField.h"
 
 #include <QString>
+#include <QWidget>
 
 namespace ui {
 class ViewController;
@@ -14,6 +15,18 @@ class ViewController;
 // the row's data says. Every attribute is set on every call, so that a reused cell keeps
 // nothing from the row it showed before; attaching the button's action is left to the form.
 namespace entry {
+
+// The root view of a form. Tab and Shift+Tab stay inside it, so that a form shown over
+// another screen keeps the keyboard to itself, and a table is entered at its first (or, going
+// backwards, its last) row.
+class FormRootView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
 
 inline QString qstr(const std::string& text)
 {

@@ -28,6 +28,15 @@ std::vector<QWidget*> tabStops(TableViewCell* cell)
     return stops;
 }
 
+// Whether a touch at the middle of the widget would reach it, that is, whether nothing
+// covers it there (a screen presented over the one that holds it, for instance).
+bool isReachable(QWidget* w)
+{
+    QWidget* window = w->window();
+    QWidget* hit = window->childAt(w->mapTo(window, w->rect().center()));
+    return hit && (hit == w || w->isAncestorOf(hit));
+}
+
 }  // namespace
 
 // ---- cells --------------------------------------------------------------------------
@@ -602,23 +611,29 @@ bool TableView::focusRow(IndexPath from, bool next)
 
 bool TableView::focusOutside(bool next)
 {
-    // The first control outside the table in the window's focus chain takes the keyboard.
+    // The first control outside the table in the window's focus chain takes the keyboard,
+    // unless something covers it.
     QWidget* w = this;
     while (true) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == this) break;
         if (isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && isReachable(w)) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
     }
     // Nothing else takes the keyboard: go round to the table's other end.
+    return focusEdgeRow(next);
+}
+
+bool TableView::focusEdgeRow(bool first)
+{
     if (m_sections.empty()) return false;
-    const IndexPath start = next
+    const IndexPath start = first
         ? IndexPath{0, -1}
         : IndexPath{numberOfSections() - 1, numberOfRowsInSection(numberOfSections() - 1)};
-    return focusRow(start, next);
+    return focusRow(start, first);
 }
 
 bool TableView::focusNextPrevChild(bool next)

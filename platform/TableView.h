@@ -138,6 +138,9 @@ public:
     QRect rectForRowAtIndexPath(IndexPath indexPath) const;
     // Scrolls as little as needed to show the whole row.
     void scrollToRowAtIndexPath(IndexPath indexPath);
+    // Gives the keyboard to the first control of the first row that has one (first), or to
+    // the last control of the last such row, scrolling it into view; false when no row has one.
+    bool focusEdgeRow(bool first);
     // Cells made so far, in view or free: what reuse keeps small.
     std::size_t numberOfCellsMade() const { return m_cellsMade; }
 

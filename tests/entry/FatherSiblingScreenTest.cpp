@@ -244,3 +244,25 @@ TEST_F(SiblingsForm, SelectingARowOnlyNotesItsSection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SiblingsForm, KeyboardStaysInTheFormWhileItCoversTheFamilyForm)
+{
+    open();
+    tap(b(0, 0));
+    f(0, 0)->becomeFirstResponder();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(fs->view()->isAncestorOf(focus)) << i << " " << focus->objectName().toStdString();
+        visited.push_back(focus->objectName().toStdString());
+    }
+    // Done and Cancel are reached too.
+    EXPECT_NE(std::find(visited.begin(), visited.end(), "doneButton"), visited.end());
+    EXPECT_NE(std::find(visited.begin(), visited.end(), "cancelButton"), visited.end());
+}
+
+}  // namespace

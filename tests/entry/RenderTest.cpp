@@ -2,6 +2,9 @@
 // checked here only for what a picture can show wrongly: every script is drawn with glyphs.
 #include "EntryFixture.h"
 
+#include <QGlyphRun>
+#include <QTextLayout>
+
 namespace {
 
 TEST_F(EntryScreens, RendersFormsEmptyLargeLongAndInOtherScripts)
@@ -37,8 +40,22 @@ TEST_F(EntryScreens, RendersFormsEmptyLargeLongAndInOtherScripts)
     enter(field(10), "Maximilian Alexander Konstantin Friedrich von Hohenzollern-Sigmaringen");
     table()->verticalScrollBar()->setValue(0);
     render("family-large-top");
-    table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+    table()->scrollToRowAtIndexPath({0, table()->numberOfRowsInSection(0) - 1});
     render("family-large-bottom");
+
+    // Every script is drawn with real glyphs in the fields' font, not with empty boxes.
+    for (std::int64_t row : {7, 8, 9}) {
+        ui::TextField* f = field(row);
+        QTextLayout layout(f->text(), f->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty()) << row;
+        for (const QGlyphRun& run : runs) {
+            for (quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << f->text().toStdString();
+        }
+    }
 }
 
 }  // namespace
