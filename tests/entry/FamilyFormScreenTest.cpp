@@ -176,6 +176,13 @@ struct RuleCase {
     const char* alert;  // nullptr: the chart is built
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << (c.alert ? c.alert : "passes") << " with rows";
+    for (const auto& [row, name] : c.names) *os << ' ' << row;
+    if (c.spouse) *os << (*c.spouse ? " married" : " married without spouse");
+}
+
 class FamilyRules : public EntryScreens, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(FamilyRules, FirstBrokenRuleShowsItsAlertAndBuildsNothing)
@@ -308,9 +315,15 @@ TEST_F(EntryScreens, TypedNamesSurviveReloadsScrollingTouchesAndScreenChanges)
 }
 
 struct ScriptCase {
+    const char* script;
     const char* typed;
     const char* stored;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os)
+{
+    *os << c.script;
+}
 
 class FamilyScripts : public EntryScreens, public ::testing::WithParamInterface<ScriptCase> {};
 
@@ -329,10 +342,11 @@ TEST_P(FamilyScripts, NamesInOtherScriptsAreStoredAndShownCapitalised)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FamilyScripts,
-                         ::testing::Values(ScriptCase{"γιώργος παπαδόπουλος", "Γιώργος Παπαδόπουλος"},
-                                           ScriptCase{"анна каренина", "Анна Каренина"},
-                                           ScriptCase{"عبد الرحمن", "عبد الرحمن"},
-                                           ScriptCase{"李小龙", "李小龙"}));
+                         ::testing::Values(ScriptCase{"Greek", "γιώργος παπαδόπουλος",
+                                                      "Γιώργος Παπαδόπουλος"},
+                                           ScriptCase{"Cyrillic", "анна каренина", "Анна Каренина"},
+                                           ScriptCase{"Arabic", "عبد الرحمن", "عبد الرحمن"},
+                                           ScriptCase{"Chinese", "李小龙", "李小龙"}));
 
 TEST_F(EntryScreens, EveryControlIsNamedForScreenReadersAndTabReachesThemInRowOrder)
 {
