@@ -140,8 +140,8 @@ void TextField::mousePressEvent(QMouseEvent* event)
 
 void TextField::keyPressEvent(QKeyEvent* event)
 {
-    // So do keys typed into it.
-    if (hasFocus()) m_editing = true;
+    // So do keys typed into it; Tab only moves on.
+    if (hasFocus() && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) m_editing = true;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_delegate) (void)m_delegate->textFieldShouldReturn(this);
         event->accept();
