@@ -1,28 +1,557 @@
 #include "chart/render/ChartPainter.h"
 
+#include "chart/render/PictureMemory.h"
+#include "chart/render/PlateText.h"
+
+#include <QFile>
 #include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace chart {
 
-// A first, plain version; the chart picture's own work fills these in.
+namespace {
 
-void paintChart(QPainter& /*painter*/, const Canvas& /*canvas*/, const QRectF& /*exposed*/,
-                const PhotoLookup& /*photos*/)
-{}
+constexpr char kPlaceholderPath[] = ":/images/add2.png";
+constexpr double kBorderWidth = kPhotoButtonBorder;
 
-ElementId photoButtonAt(const Canvas& /*canvas*/, QPointF /*point*/)
+QColor fillColor(Fill fill)
 {
+    switch (fill) {
+    case Fill::Black:
+        return QColor(0, 0, 0);
+    case Fill::Plate: {
+        const Rgba c = plateColor();
+        return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+    }
+    case Fill::None:
+        break;
+    }
+    return QColor(Qt::transparent);
+}
+
+// The placeholder picture of the photo buttons, read once from the application's resources. A
+// picture that is missing (resources not yet registered, or not compiled in) is looked for
+// again on later paints, so that registering the resources late still shows it.
+QImage placeholderPicture()
+{
+    static std::mutex mutex;
+    static QImage picture;
+    static bool loaded = false;
+    std::lock_guard lock(mutex);
+    if (!loaded && QFile::exists(QLatin1String(kPlaceholderPath))) {
+        loaded = true;
+        const QImage image{QString::fromLatin1(kPlaceholderPath)};
+        if (!image.isNull()) picture = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return picture;
+}
+
+// Pictures scaled to the pixel size they are drawn at, so that panning and banded painting
+// draw them 1:1 instead of scaling a large photo again on every paint. Bounded in bytes; the
+// least recently used copies go first.
+class ScaledPictures {
+public:
+    // `source` scaled to cover `size` (aspect-fill, centred, the overhang cut off) when
+    // `fill` is set, else stretched to `size`.
+    QImage get(const QImage& source, QSize size, bool fill)
+    {
+        if (source.size() == size) return source;
+        const Key key{source.cacheKey(), size.width(), size.height(), fill};
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_map.find(key);
+            if (it != m_map.end()) {
+                m_lru.splice(m_lru.begin(), m_lru, it->second);
+                return it->second->second;
+            }
+        }
+        QImage scaled = make(source, size, fill);
+        const qint64 bytes = scaled.sizeInBytes();
+        if (bytes > kBudget / 4) return scaled;
+        std::lock_guard lock(m_mutex);
+        if (m_map.count(key)) return scaled;
+        m_lru.emplace_front(key, scaled);
+        m_map.emplace(key, m_lru.begin());
+        m_bytes += bytes;
+        while (m_bytes > kBudget && !m_lru.empty()) {
+            m_bytes -= m_lru.back().second.sizeInBytes();
+            m_map.erase(m_lru.back().first);
+            m_lru.pop_back();
+        }
+        return scaled;
+    }
+
+private:
+    static constexpr qint64 kBudget = qint64(64) * 1024 * 1024;
+
+    struct Key {
+        qint64 image;
+        int width;
+        int height;
+        bool fill;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<qint64>()(k.image) ^ (std::size_t(k.width) * 0x9E3779B1u) ^
+                (std::size_t(k.height) << 20) ^ std::size_t(k.fill);
+        }
+    };
+
+    static QImage make(const QImage& source, QSize size, bool fill)
+    {
+        QImage from = source;
+        if (fill) {
+            // The part of the photo that aspect-fill shows: the largest centred piece with the
+            // button's proportions.
+            const double scale =
+                std::max(double(size.width()) / source.width(), double(size.height()) / source.height());
+            const int w = std::clamp(int(std::lround(size.width() / scale)), 1, source.width());
+            const int h = std::clamp(int(std::lround(size.height() / scale)), 1, source.height());
+            from = source.copy((source.width() - w) / 2, (source.height() - h) / 2, w, h);
+        }
+        return from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    std::mutex m_mutex;
+    std::list<std::pair<Key, QImage>> m_lru;
+    std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> m_map;
+    qint64 m_bytes = 0;
+};
+
+ScaledPictures& scaledPictures()
+{
+    static ScaledPictures cache;
+    return cache;
+}
+
+// Paints one list of elements. In the aligned mode (scale and translation only) everything is
+// drawn in device pixels with the world transform undone, each rectangle's edges rounded to
+// whole pixels; names are drawn in content coordinates so that their layout is the same at
+// every scale. Otherwise everything is drawn in content coordinates, smoothly.
+class ElementPainter {
+public:
+    ElementPainter(QPainter& painter, const Canvas& canvas, const PhotoLookup& photos)
+        : m_p(painter),
+          m_canvas(canvas),
+          m_photos(photos),
+          m_world(painter.worldTransform())
+    {
+        const QTransform d = painter.deviceTransform();
+        m_aligned = d.type() <= QTransform::TxScale && d.m11() > 0 && d.m22() > 0;
+        if (m_aligned) {
+            m_device = d;
+            // World transform under which device pixels are painted: it cancels the device
+            // transform while keeping whatever the device itself adds (a pixel ratio).
+            m_deviceWorld = d.inverted() * m_world;
+        }
+        const double det = std::abs(d.determinant());
+        m_pixel = det > 0 ? 1 / std::sqrt(det) : 1;
+        m_placeholder = placeholderPicture();
+    }
+
+    // Content-space margin that covers any rounding of an element's edges to device pixels.
+    double margin() const { return 1 + 2 * m_pixel; }
+
+    void begin(const QRectF& exposed)
+    {
+        m_p.save();
+        m_p.setPen(Qt::NoPen);
+        m_p.setRenderHint(QPainter::Antialiasing, !m_aligned);
+        m_p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        m_p.setRenderHint(QPainter::TextAntialiasing, true);
+        if (m_aligned) {
+            m_p.setWorldTransform(m_deviceWorld);
+            const QRectF d = m_device.mapRect(exposed);
+            m_p.setClipRect(QRect(QPoint(int(std::floor(d.left())), int(std::floor(d.top()))),
+                                  QPoint(int(std::ceil(d.right())) - 1, int(std::ceil(d.bottom())) - 1)),
+                            Qt::IntersectClip);
+        } else {
+            m_p.setClipRect(exposed, Qt::IntersectClip);
+        }
+    }
+    void end() { m_p.restore(); }
+
+    void paint(ElementId id)
+    {
+        const Element& e = m_canvas.elements()[id];
+        switch (e.kind) {
+        case ElementKind::Box:
+            fill(place(e.frame), e.background);
+            break;
+        case ElementKind::Line: {
+            // Filled and stroked with a 1-point line: the bar reaches half a point beyond the
+            // rectangle on every side.
+            const Rect r = e.frame.normalized();
+            m_p.fillRect(place({r.x - 0.5, r.y - 0.5, r.width + 1, r.height + 1}), Qt::white);
+            break;
+        }
+        case ElementKind::PhotoButton:
+            paintButton(id, e);
+            break;
+        case ElementKind::NamePlate:
+            paintPlate(e);
+            break;
+        }
+    }
+
+private:
+    // Where a content rectangle lands in the coordinates being painted in: whole device pixels
+    // (at least one a side for a rectangle that is not empty) in the aligned mode.
+    QRectF place(const Rect& r) const
+    {
+        if (!m_aligned) return QRectF(r.x, r.y, r.width, r.height);
+        const double sx = m_device.m11(), sy = m_device.m22();
+        const double dx = m_device.dx(), dy = m_device.dy();
+        double x0 = std::floor(r.x * sx + dx + 0.5), x1 = std::floor((r.x + r.width) * sx + dx + 0.5);
+        double y0 = std::floor(r.y * sy + dy + 0.5), y1 = std::floor((r.y + r.height) * sy + dy + 0.5);
+        if (x1 <= x0 && r.width > 0) x1 = x0 + 1;
+        if (y1 <= y0 && r.height > 0) y1 = y0 + 1;
+        return QRectF(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    void fill(const QRectF& r, Fill f)
+    {
+        if (f != Fill::None) m_p.fillRect(r, fillColor(f));
+    }
+
+    void drawPicture(const QRectF& target, const QImage& picture, bool aspectFill)
+    {
+        if (picture.isNull() || target.isEmpty()) return;
+        if (m_aligned) {
+            const QSize size(int(target.width()), int(target.height()));
+            m_p.drawImage(target.topLeft(), scaledPictures().get(picture, size, aspectFill));
+            return;
+        }
+        if (!aspectFill) {
+            m_p.drawImage(target, picture);
+            return;
+        }
+        const double scale = std::max(target.width() / picture.width(), target.height() / picture.height());
+        const QSizeF shown(picture.width() * scale, picture.height() * scale);
+        m_p.save();
+        m_p.setClipRect(target, Qt::IntersectClip);
+        m_p.drawImage(QRectF(target.center() - QPointF(shown.width() / 2, shown.height() / 2), shown),
+                      picture);
+        m_p.restore();
+    }
+
+    void paintButton(ElementId id, const Element& e)
+    {
+        const QRectF r = place(e.frame);
+        fill(r, e.background);
+        drawPicture(r, m_placeholder, false);
+        if (m_photos) {
+            if (const QImage* photo = m_photos(id); photo && !photo->isNull()) drawPicture(r, *photo, true);
+        }
+        if (e.borderWidth <= 0) return;
+        // The border lies inside the frame, over the pictures.
+        double bx, by;
+        if (m_aligned) {
+            bx = std::max(1.0, std::round(e.borderWidth * m_device.m11()));
+            by = std::max(1.0, std::round(e.borderWidth * m_device.m22()));
+        } else {
+            bx = by = e.borderWidth;
+        }
+        bx = std::min(bx, r.width() / 2);
+        by = std::min(by, r.height() / 2);
+        m_p.fillRect(QRectF(r.left(), r.top(), r.width(), by), Qt::white);
+        m_p.fillRect(QRectF(r.left(), r.bottom() - by, r.width(), by), Qt::white);
+        m_p.fillRect(QRectF(r.left(), r.top() + by, bx, r.height() - 2 * by), Qt::white);
+        m_p.fillRect(QRectF(r.right() - bx, r.top() + by, bx, r.height() - 2 * by), Qt::white);
+    }
+
+    void paintPlate(const Element& e)
+    {
+        const QRectF r = place(e.frame);
+        fill(r, e.background);
+        if (e.text.empty()) return;
+        const PlateText text = layoutPlateText(QString::fromUtf8(e.text.data(), qsizetype(e.text.size())),
+                                               QSizeF(e.frame.width, e.frame.height));
+        if (text.runs.isEmpty()) return;
+        m_p.save();
+        // The name stays on its plate, whatever its glyphs reach.
+        m_p.setClipRect(r, Qt::IntersectClip);
+        if (m_aligned) m_p.setWorldTransform(m_world);
+        m_p.setPen(Qt::white);
+        const QPointF origin(e.frame.x, e.frame.y);
+        for (const QGlyphRun& run : text.runs) m_p.drawGlyphRun(origin, run);
+        m_p.restore();
+    }
+
+    QPainter& m_p;
+    const Canvas& m_canvas;
+    const PhotoLookup& m_photos;
+    QTransform m_world;
+    QTransform m_device;
+    QTransform m_deviceWorld;
+    bool m_aligned = false;
+    double m_pixel = 1;
+    QImage m_placeholder;
+};
+
+Extent extentOf(const QRectF& r, double margin)
+{
+    return {r.left() - margin, r.top() - margin, r.right() + margin, r.bottom() + margin};
+}
+
+// Indexes of canvases painted through the signature without an index. A canvas is recognised
+// by its address and a fingerprint of its contents, so a new canvas that happens to reuse the
+// address of an old one is indexed afresh. Small canvases are indexed on every call: that
+// costs less than a paint and can never be stale.
+class IndexCache {
+public:
+    std::shared_ptr<const CanvasIndex> get(const Canvas& canvas)
+    {
+        if (canvas.attachedCount() <= kAlwaysFresh) return std::make_shared<CanvasIndex>(canvas);
+        const std::uint64_t print = fingerprint(canvas);
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->canvas == &canvas && it->fingerprint == print) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return it->index;
+            }
+        }
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (it->canvas == &canvas)
+                it = m_entries.erase(it);
+            else
+                ++it;
+        }
+        auto index = std::make_shared<const CanvasIndex>(canvas);
+        m_entries.push_front({&canvas, print, index});
+        if (m_entries.size() > kEntries) m_entries.pop_back();
+        return index;
+    }
+
+private:
+    static constexpr std::size_t kAlwaysFresh = 512;
+    static constexpr std::size_t kEntries = 4;
+    static constexpr std::size_t kSamples = 128;
+
+    static std::uint64_t fingerprint(const Canvas& canvas)
+    {
+        const auto& elements = canvas.elements();
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::uint64_t v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        auto mixDouble = [&mix](double d) {
+            std::uint64_t v;
+            std::memcpy(&v, &d, sizeof v);
+            mix(v);
+        };
+        mix(reinterpret_cast<std::uintptr_t>(elements.data()));
+        mix(elements.size());
+        mix(canvas.attachedCount());
+        const std::size_t n = elements.size();
+        const std::size_t step = std::max<std::size_t>(1, n / kSamples);
+        auto sample = [&](std::size_t i) {
+            const Element& e = elements[i];
+            mixDouble(e.frame.x);
+            mixDouble(e.frame.y);
+            mixDouble(e.frame.width);
+            mixDouble(e.frame.height);
+            mix(e.orderKey);
+            mix(std::uint64_t(e.attached) | (std::uint64_t(e.kind) << 1));
+        };
+        for (std::size_t i = 0; i < n; i += step) sample(i);
+        for (std::size_t i = n > 16 ? n - 16 : 0; i < n; ++i) sample(i);
+        return h;
+    }
+
+    struct Entry {
+        const Canvas* canvas;
+        std::uint64_t fingerprint;
+        std::shared_ptr<const CanvasIndex> index;
+    };
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+};
+
+IndexCache& indexCache()
+{
+    static IndexCache cache;
+    return cache;
+}
+
+thread_local std::vector<ElementId> t_visible;
+
+int pictureThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 8u));
+}
+
+}  // namespace
+
+void paintChart(QPainter& painter, const Canvas& canvas, const CanvasIndex& index, const QRectF& exposed,
+                const PhotoLookup& photos)
+{
+    if (!exposed.isValid()) return;
+    ElementPainter paint(painter, canvas, photos);
+    std::vector<ElementId>& visible = t_visible;
+    index.query(canvas, extentOf(exposed, paint.margin()), visible);
+    if (visible.empty()) return;
+    paint.begin(exposed);
+    for (ElementId id : visible) paint.paint(id);
+    paint.end();
+}
+
+void paintChart(QPainter& painter, const Canvas& canvas, const QRectF& exposed, const PhotoLookup& photos)
+{
+    const auto index = indexCache().get(canvas);
+    paintChart(painter, canvas, *index, exposed, photos);
+}
+
+ElementId photoButtonAt(const Canvas& canvas, const CanvasIndex& index, QPointF point)
+{
+    std::vector<ElementId> near;
+    index.query(canvas, {point.x(), point.y(), point.x(), point.y()}, near);
+    // The query also returns elements whose edge only touches the point; a frame holds the
+    // points of its left and top edges, not of its right and bottom ones.
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        const Element& e = canvas.elements()[*it];
+        if (e.kind != ElementKind::PhotoButton) continue;
+        const Rect r = e.frame.normalized();
+        if (point.x() >= r.x && point.x() < r.x + r.width && point.y() >= r.y && point.y() < r.y + r.height)
+            return *it;
+    }
     return kNoElement;
 }
 
-double chartPictureScale(QSizeF /*contentSize*/)
+ElementId photoButtonAt(const Canvas& canvas, QPointF point)
 {
-    return 1.0;
+    const auto index = indexCache().get(canvas);
+    return photoButtonAt(canvas, *index, point);
 }
 
-QImage renderChartPicture(const Canvas& /*canvas*/, QSizeF /*contentSize*/, const PhotoLookup& /*photos*/)
+namespace {
+
+bool usable(QSizeF size)
 {
-    return {};
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 &&
+        size.height() > 0;
+}
+
+constexpr qint64 kMaxPixels = kMaxPictureBytes / 4;
+
+bool fitsAtFullScale(QSizeF size)
+{
+    const double w = std::ceil(size.width()), h = std::ceil(size.height());
+    return w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= double(kMaxPixels);
+}
+
+QSize sizeAt(QSizeF size, double scale)
+{
+    if (scale >= 1) return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    // Rounded down so that the limits hold; the tiny allowance keeps a side that comes out at
+    // exactly the limit from losing a pixel to the rounding of the division.
+    auto side = [scale](double points) {
+        const double px = std::floor(points * scale + 1e-6);
+        return int(std::clamp(px, 1.0, double(kMaxPictureSide)));
+    };
+    QSize px(side(size.width()), side(size.height()));
+    while (qint64(px.width()) * px.height() > kMaxPixels) {
+        if (px.width() >= px.height())
+            px.rwidth() -= 1;
+        else
+            px.rheight() -= 1;
+    }
+    return px;
+}
+
+}  // namespace
+
+double chartPictureScale(QSizeF contentSize)
+{
+    if (!usable(contentSize) || fitsAtFullScale(contentSize)) return 1.0;
+    const double w = contentSize.width(), h = contentSize.height();
+    return std::min({1.0, kMaxPictureSide / w, kMaxPictureSide / h, std::sqrt(double(kMaxPixels) / w / h)});
+}
+
+QSize chartPictureSize(QSizeF contentSize)
+{
+    if (!usable(contentSize)) return {};
+    return sizeAt(contentSize, chartPictureScale(contentSize));
+}
+
+void paintChartPictureBand(QImage& band, int top, const Canvas& canvas, const CanvasIndex& index,
+                           double scale, const PhotoLookup& photos)
+{
+    if (band.isNull() || !(scale > 0)) return;
+    QPainter painter(&band);
+    const double ox = canvas.bounds.x, oy = canvas.bounds.y;
+    painter.setWorldTransform(QTransform(scale, 0, 0, scale, -ox * scale, -oy * scale - top));
+    const QRectF exposed(ox, oy + top / scale, band.width() / scale, band.height() / scale);
+    paintChart(painter, canvas, index, exposed, photos);
+}
+
+QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoLookup& photos)
+{
+    if (!usable(contentSize)) return {};
+    double scale = chartPictureScale(contentSize);
+    QSize size = sizeAt(contentSize, scale);
+    QImage picture = allocateTransparentPicture(size);
+    // Memory can run short below the limits; a smaller picture is better than none.
+    while (picture.isNull() && (size.width() > 1 || size.height() > 1)) {
+        scale /= 2;
+        size = sizeAt(contentSize, scale);
+        picture = allocateTransparentPicture(size);
+    }
+    if (picture.isNull()) return {};
+
+    const CanvasIndex index(canvas);
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const int threads = pixels >= 4'000'000 ? pictureThreads() : 1;
+    if (threads == 1) {
+        paintChartPictureBand(picture, 0, canvas, index, scale, photos);
+        return picture;
+    }
+
+    // Large pictures are painted in bands on several threads. The lookup belongs to the caller
+    // and need not be thread-safe, so the photos are fetched here first.
+    std::unordered_map<ElementId, const QImage*> found;
+    if (photos) {
+        const auto& elements = canvas.elements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (!elements[i].attached || elements[i].kind != ElementKind::PhotoButton) continue;
+            if (const QImage* photo = photos(ElementId(i))) found.emplace(ElementId(i), photo);
+        }
+    }
+    const PhotoLookup fetched = [&found](ElementId id) -> const QImage* {
+        auto it = found.find(id);
+        return it == found.end() ? nullptr : it->second;
+    };
+    const int bandHeight = std::clamp(size.height() / (threads * 4), 16, 256);
+    const int bands = (size.height() + bandHeight - 1) / bandHeight;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b = next++; b < bands; b = next++) {
+            const int top = b * bandHeight;
+            const int rows = std::min(bandHeight, size.height() - top);
+            QImage band(picture.bits() + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
+                        picture.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+            paintChartPictureBand(band, top, canvas, index, scale, fetched);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+    return picture;
 }
 
 }  // namespace chart
