@@ -143,8 +143,6 @@ void TreeFrameViewController::viewDidLoad()
     m_picker->setDelegate(this);
     Hidetable()->setDataSource(this);
     Hidetable()->setDelegate(this);
-    // Our table makes its rows on a reload only.
-    Hidetable()->reloadData();
     Hidetable()->setHidden(true);
 
     ui::Button* back = ui::Button::buttonWithType(0);
