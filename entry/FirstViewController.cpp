@@ -171,26 +171,37 @@ ui::TableViewCell* FirstViewController::cellForRowAtIndexPath(ui::TableView* tab
 
 // ---- row actions --------------------------------------------------------------------
 
+// A tap on a row's button moves the person to another control: the name being typed is
+// finished (stored and capitalised) in the row it was typed in, before the rows move under it.
+void FirstViewController::finishTyping()
+{
+    if (isViewLoaded()) entry::endEditingIn(view());
+}
+
 void FirstViewController::addSiblingCell()
 {
+    finishTyping();
     m_form.addSiblingCell();
     tableView()->reloadData();
 }
 
 void FirstViewController::addChildCell()
 {
+    finishTyping();
     m_form.addChildCell();
     tableView()->reloadData();
 }
 
 void FirstViewController::AddMarriedCellWithSender(QObject* sender)
 {
+    finishTyping();
     m_form.AddMarriedCellWithSender(ui::tag(sender));
     tableView()->reloadData();
 }
 
 void FirstViewController::removeCellWithSender(QObject* sender)
 {
+    finishTyping();
     m_form.removeCellWithSender(ui::tag(sender));
     tableView()->reloadData();
 }
@@ -206,7 +217,7 @@ void FirstViewController::FormValidation()
 {
     // The name being typed is finished first, so that the chart gets it capitalised as the
     // form will show it.
-    entry::endEditingIn(view());
+    finishTyping();
     validation();
     if (!validaForm()) return;
     ui::Storyboard* board = storyboard();

@@ -82,6 +82,7 @@ protected:
 
 private:
     void attachAction(ui::Button* button, entry::ButtonAction action);
+    void finishTyping();
 
     std::unique_ptr<Ui::FirstViewController> m_ui;
     QPointer<ui::TableView> m_subviewTable;

@@ -269,12 +269,14 @@ TEST_F(EntryScreens, PassingFormPushesANewChartWithExactlyTheFourValues)
 
 TEST_F(EntryScreens, TypedNamesSurviveReloadsScrollingTouchesAndScreenChanges)
 {
-    // A reload while typing (a row is added): the keyboard stays and nothing typed is lost.
+    // A tap on another control while typing (a row is added) finishes the name in its own row
+    // before the rows move: nothing typed is lost or lands in another row.
     type(field(1), "john");
     tap(button(6));
-    EXPECT_TRUE(field(1)->hasFocus());
-    QTest::keyClicks(field(1), " paul");
-    EXPECT_EQ(familySlots()[1], "john paul");
+    EXPECT_FALSE(field(1)->hasFocus());
+    EXPECT_EQ(familySlots()[1], "John");
+    type(field(1), " paul");
+    EXPECT_EQ(familySlots()[1], "John paul");
     // A touch on the row's body ends the editing: the name is capitalised in field and slot.
     QTest::mouseClick(cellAt(table(), 0, 1), Qt::LeftButton, {}, QPoint(4, 20));
     EXPECT_FALSE(field(1)->hasFocus());
