@@ -2,14 +2,13 @@
 // the chart screen does, and writes the chart picture that "Preview" makes of it as a PNG.
 
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QSaveFile>
 
-#include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 
-#include "chart/render/ChartPainter.h"
+#include "chart/render/ChartPng.h"
 #include "resources/Resources.h"
 #include "tools/chartdump/ChartDump.h"
 
@@ -48,18 +47,18 @@ int main(int argc, char** argv)
     }
     if (output.empty()) return usage();
 
-    chartdump::Family family;
+    // The whole input is read and the chart built before anything else, so that bad input
+    // costs no start-up and leaves no file behind.
     chart::ChartModel model;
     try {
         const std::string all{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-        family = chartdump::parseFamily(all);
+        const chartdump::Family family = chartdump::parseFamily(all);
         model = chart::buildChart(family.input, family.rootViewSize, family.contentViewFrame);
     } catch (const std::exception& e) {
         return fail(2, e.what());
     }
 
-    // Text needs a GUI application; without a display of its own choosing the tool draws
-    // off screen.
+    // Names need a GUI application for their fonts; unless told otherwise it draws off screen.
     qInstallMessageHandler(quiet);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
@@ -69,15 +68,17 @@ int main(int argc, char** argv)
 
     const chart::Canvas& canvas = model.scene.scrollSubview;
     const QSizeF content(model.scene.scrollviewwidth, model.scene.scrollviewHeight);
-    const QImage picture = chart::renderChartPicture(canvas, content);
-    if (picture.isNull()) return fail(1, "the chart has no area to draw");
-
+    // Written under a temporary name and renamed when complete: a failure leaves no file.
     QSaveFile file(QString::fromStdString(output));
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return fail(1, "cannot write " + output + ": " + file.errorString().toStdString());
-    QImageWriter writer(&file, "png");
-    writer.setCompression(1);
-    if (!writer.write(picture) || !file.commit())
-        return fail(1, "cannot write " + output + ": " + file.errorString().toStdString());
+    QString error;
+    if (!chart::writeChartPng(file, canvas, content, {}, {}, &error) || !file.commit()) {
+        file.cancelWriting();
+        return fail(1,
+                    "cannot write " + output + ": " +
+                        (error.isEmpty() ? file.errorString() : error).toStdString());
+    }
     return 0;
 }
