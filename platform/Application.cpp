@@ -1,11 +1,15 @@
 #include "platform/Application.h"
 
 #include "platform/Storyboard.h"
+#include "platform/photos/FolderPhotoLibrary.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -80,7 +84,19 @@ Screen& Screen::mainScreen()
 
 QRectF Screen::bounds() const
 {
+    if (m_sizeOverride) return QRectF(QPointF(0, 0), *m_sizeOverride);
     return Device::currentDevice().isLandscape() ? QRectF(0, 0, 896, 414) : QRectF(0, 0, 414, 896);
+}
+
+double Screen::scale() const
+{
+    double ratio = 1;
+    if (Window* w = Application::sharedApplication().keyWindow()) {
+        ratio = w->devicePixelRatioF();
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        ratio = screen->devicePixelRatio();
+    }
+    return std::max(2.0, ratio);
 }
 
 Device& Device::currentDevice()
@@ -107,6 +123,27 @@ Application& Application::sharedApplication()
 {
     static Application application;
     return application;
+}
+
+namespace {
+Application::URLOpener& urlOpener()
+{
+    static Application::URLOpener opener;
+    return opener;
+}
+}  // namespace
+
+void Application::setURLOpener(URLOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void Application::openURL(const QUrl& url, const std::map<std::string, std::string>& /*options*/,
+                          std::function<void(bool)> completion)
+{
+    bool opened = false;
+    if (url.isValid()) opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+    if (completion) completion(opened);
 }
 
 void Application::launch(std::unique_ptr<ApplicationDelegate> delegate,
@@ -276,6 +313,8 @@ int ApplicationMain(int argc, char** argv,
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
     replayHeldMessages(previous);
+    // Pictures the application saves go to the user's Pictures folder.
+    FolderPhotoLibrary::installShared();
     Application& application = Application::sharedApplication();
     application.launch(makeDelegate ? makeDelegate() : nullptr, makeStoryboard ? makeStoryboard() : nullptr);
     const int code = QApplication::exec();

@@ -3,11 +3,14 @@
 #include "platform/ViewController.h"
 
 #include <QRectF>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -40,6 +43,15 @@ class Screen {
 public:
     static Screen& mainScreen();
     QRectF bounds() const;
+    // Pixels per point: the window's device pixel ratio, but at least 2, since the window
+    // stands for a phone screen that shows two pixels per point.
+    double scale() const;
+    // Makes bounds() answer this size whatever the orientation (tests of other screen
+    // sizes); nullopt goes back to the phone's.
+    void setSizeOverride(std::optional<QSizeF> size) { m_sizeOverride = size; }
+
+private:
+    std::optional<QSizeF> m_sizeOverride;
 };
 
 // The device, for its "orientation" key: 1 and 2 are portrait, 3 and 4 landscape. Setting
@@ -86,6 +98,15 @@ public:
     void setKeyWindow(Window* window) { m_keyWindow = window; }
 
     void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
+
+    // Hands the link to the desktop (the program registered for its scheme). The options are
+    // accepted and not used; the completion, when given, hears whether something took the
+    // link.
+    void openURL(const QUrl& url, const std::map<std::string, std::string>& options = {},
+                 std::function<void(bool success)> completion = {});
+    // Replaces the desktop's link opener (tests); an empty opener restores it.
+    using URLOpener = std::function<bool(const QUrl&)>;
+    static void setURLOpener(URLOpener opener);
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
 
     enum class State {

@@ -1,5 +1,23 @@
 #include "platform/ImagePickerController.h"
 
+#include "platform/picker/CameraSource.h"
+#include "platform/picker/CameraStep.h"
+#include "platform/picker/EditStep.h"
+#include "platform/picker/PickerStyle.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -15,9 +33,71 @@ std::optional<bool>& cameraOverride()
     return available;
 }
 
-}  // namespace
+ImagePickerController::CameraSourceFactory& cameraFactory()
+{
+    static ImagePickerController::CameraSourceFactory factory;
+    return factory;
+}
 
-// A first, plain version: the picking flows come with the picker's own work.
+bool allows(const std::vector<std::string>& mediaTypes, const char* type)
+{
+    return std::find(mediaTypes.begin(), mediaTypes.end(), type) != mediaTypes.end();
+}
+
+// The user's Pictures folder, or the home folder when there is none.
+QString picturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+    return QDir::homePath();
+}
+
+QString patterns(const QStringList& extensions)
+{
+    QStringList out;
+    for (const QString& extension : extensions) out << QStringLiteral("*.") + extension;
+    return out.join(QLatin1Char(' '));
+}
+
+// The file dialog's name filters (separated by ";;", the first one in force): what the
+// picker may hand over, pictures in every format this build reads, movies in the common
+// containers. A picker allowed neither offers pictures.
+QString nameFilter(const std::vector<std::string>& mediaTypes)
+{
+    const bool movies = allows(mediaTypes, kMediaTypeMovie);
+    const bool pictures = allows(mediaTypes, kMediaTypeImage) || !movies;
+    QStringList imageExtensions;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        imageExtensions << QString::fromLatin1(format).toLower();
+    }
+    imageExtensions.removeDuplicates();
+    const QStringList movieExtensions{QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"),
+                                      QStringLiteral("avi"), QStringLiteral("mkv"), QStringLiteral("webm"),
+                                      QStringLiteral("3gp"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
+                                      QStringLiteral("wmv"), QStringLiteral("ogv")};
+    const QString picturesFilter = QStringLiteral("Pictures (%1)").arg(patterns(imageExtensions));
+    const QString moviesFilter = QStringLiteral("Movies (%1)").arg(patterns(movieExtensions));
+    if (pictures && movies) {
+        return QStringLiteral("Pictures and Movies (%1 %2);;%3;;%4")
+            .arg(patterns(imageExtensions), patterns(movieExtensions), picturesFilter, moviesFilter);
+    }
+    return pictures ? picturesFilter : moviesFilter;
+}
+
+QString runSystemFileDialog(QWidget* parent, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent, QStringLiteral("Photos"), folder);
+    dialog.setObjectName(QStringLiteral("imagePickerFileDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
 
 ImagePickerController::ImagePickerController(QObject* parent) : ViewController(parent) {}
 
@@ -25,8 +105,9 @@ ImagePickerController::~ImagePickerController() = default;
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType sourceType)
 {
-    if (sourceType == ImagePickerControllerSourceType::Camera) return cameraOverride().value_or(false);
-    return true;
+    if (sourceType != ImagePickerControllerSourceType::Camera) return true;
+    if (cameraOverride()) return *cameraOverride();
+    return picker::systemHasCamera();
 }
 
 std::vector<std::string> ImagePickerController::availableMediaTypesForSourceType(
@@ -44,6 +125,180 @@ void ImagePickerController::setFileDialog(FileDialog dialog)
 void ImagePickerController::setCameraAvailableOverride(std::optional<bool> available)
 {
     cameraOverride() = available;
+}
+
+void ImagePickerController::setCameraSourceFactory(CameraSourceFactory factory)
+{
+    cameraFactory() = std::move(factory);
+}
+
+void ImagePickerController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("imagePicker"));
+    picker::stylePickerPage(root);
+    m_pages = new QStackedLayout(root);
+
+    // What shows behind the file dialog while it is open.
+    m_libraryPage = new QWidget;
+    m_libraryPage->setObjectName(QStringLiteral("libraryPage"));
+    picker::stylePickerPage(m_libraryPage);
+    auto* hint = new QLabel(QStringLiteral("Photos"), m_libraryPage);
+    hint->setAlignment(Qt::AlignCenter);
+    QFont hintFont = hint->font();
+    hintFont.setPixelSize(17);
+    hint->setFont(hintFont);
+    hint->setStyleSheet(QStringLiteral("color: #8e8e93;"));
+    auto* libraryLayout = new QVBoxLayout(m_libraryPage);
+    libraryLayout->addWidget(hint);
+
+    m_cameraStep = new picker::CameraStep;
+    m_editStep = new picker::EditStep;
+    m_pages->addWidget(m_libraryPage);
+    m_pages->addWidget(m_cameraStep);
+    m_pages->addWidget(m_editStep);
+
+    connect(m_editStep, &picker::EditStep::chosen, this, [this] {
+        if (!isAppeared() || m_original.isNull()) return;
+        finish(ImagePickerInfo{kMediaTypeImage, Image(m_original), Image(m_editStep->croppedImage()), m_url});
+    });
+    connect(m_editStep, &picker::EditStep::cancelled, this, [this] {
+        if (isAppeared()) cancel();
+    });
+    connect(m_cameraStep, &picker::CameraStep::captured, this, [this](const QImage& picture) {
+        if (!isAppeared()) return;
+        m_cameraStep->stop();
+        if (m_allowsEditing) {
+            edit(picture, QUrl());
+        } else {
+            finish(ImagePickerInfo{kMediaTypeImage, Image(picture), Image(), QUrl()});
+        }
+    });
+    connect(m_cameraStep, &picker::CameraStep::cancelled, this, [this] {
+        if (isAppeared()) cancel();
+    });
+    setView(root);
+}
+
+void ImagePickerController::viewWillAppear(bool)
+{
+    ++m_session;
+    m_original = QImage();
+    m_url = QUrl();
+    m_editStep->setImage(QImage());
+    m_cameraStep->stop();
+    const bool camera = m_sourceType == ImagePickerControllerSourceType::Camera;
+    m_pages->setCurrentWidget(camera ? static_cast<QWidget*>(m_cameraStep) : m_libraryPage);
+}
+
+void ImagePickerController::viewDidAppear(bool)
+{
+    if (m_sourceType == ImagePickerControllerSourceType::Camera) {
+        startCamera();
+        return;
+    }
+    // The dialog runs its own event loop: start it once presenting has finished.
+    const std::uint64_t session = m_session;
+    QMetaObject::invokeMethod(
+        this,
+        [this, session] {
+            if (session == m_session && isAppeared()) pickFromLibrary();
+        },
+        Qt::QueuedConnection);
+}
+
+void ImagePickerController::viewWillDisappear(bool)
+{
+    ++m_session;
+    m_cameraStep->stop();
+}
+
+void ImagePickerController::viewDidDisappear(bool)
+{
+    // Nothing of the last pick is kept while the picker is out of sight.
+    m_editStep->setImage(QImage());
+    m_original = QImage();
+    m_url = QUrl();
+}
+
+void ImagePickerController::pickFromLibrary()
+{
+    const std::uint64_t session = m_session;
+    QPointer<ImagePickerController> self(this);
+    const FileDialog dialog = fileDialog() ? fileDialog() : FileDialog(runSystemFileDialog);
+    const QString path = dialog(view()->window(), picturesFolder(), nameFilter(m_mediaTypes));
+    // The picker may have gone (or even been deleted) while the dialog was open.
+    if (!self || session != m_session) return;
+    if (path.isEmpty()) {
+        cancel();
+        return;
+    }
+    takeChosenFile(path);
+}
+
+void ImagePickerController::takeChosenFile(const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
+    if (mime.name().startsWith(QLatin1String("video/"))) {
+        finish(ImagePickerInfo{kMediaTypeMovie, Image(), Image(), url});
+        return;
+    }
+    QImageReader reader(path);
+    // Photos from cameras often store their turn apart from their pixels.
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        // Whatever else it is, it claims to be a picture; it arrives without any.
+        finish(ImagePickerInfo{kMediaTypeImage, Image(), Image(), url});
+        return;
+    }
+    if (m_allowsEditing) {
+        edit(picture, url);
+    } else {
+        finish(ImagePickerInfo{kMediaTypeImage, Image(picture), Image(), url});
+    }
+}
+
+void ImagePickerController::startCamera()
+{
+    if (!isSourceTypeAvailable(ImagePickerControllerSourceType::Camera)) {
+        m_cameraStep->showUnavailable(QStringLiteral("No camera is available."));
+        return;
+    }
+    std::unique_ptr<picker::CameraSource> source =
+        cameraFactory() ? cameraFactory()() : picker::makeSystemCameraSource();
+    if (!source) {
+        m_cameraStep->showUnavailable(QStringLiteral("No camera is available."));
+        return;
+    }
+    m_cameraStep->start(std::move(source));
+}
+
+void ImagePickerController::edit(const QImage& picture, const QUrl& url)
+{
+    m_original = picture;
+    m_url = url;
+    m_editStep->setImage(picture);
+    m_pages->setCurrentWidget(m_editStep);
+}
+
+void ImagePickerController::finish(const ImagePickerInfo& info)
+{
+    if (m_delegate) {
+        m_delegate->didFinishPickingMediaWithInfo(this, info);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
+}
+
+void ImagePickerController::cancel()
+{
+    if (m_delegate) {
+        m_delegate->imagePickerControllerDidCancel(this);
+    } else {
+        dismissViewControllerAnimated(true);
+    }
 }
 
 }  // namespace ui

@@ -5,12 +5,23 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QStackedLayout;
+class QWidget;
+
 namespace ui {
+
+namespace picker {
+class CameraSource;
+class CameraStep;
+class EditStep;
+}  // namespace picker
 
 enum class ImagePickerControllerSourceType : int {
     PhotoLibrary = 0,
@@ -46,7 +57,12 @@ public:
 // editing allowed, a picture goes through an edit step where the user moves and zooms a square
 // crop before it is handed over. The owner keeps one picker and presents it (usually as a
 // popover, which covers a phone-sized window) with presentViewController(ViewController*); the
-// delegate hears of the pick or the cancel and dismisses the picker.
+// delegate hears of the pick or the cancel and dismisses the picker. Without a delegate the
+// picker dismisses itself.
+//
+// Each appearance starts afresh: the file dialog opens from the event loop right after the
+// picker appeared (presenting never waits for it), the camera starts as the picker appears,
+// and both stop when it goes.
 class ImagePickerController : public ViewController {
     Q_OBJECT
 public:
@@ -73,8 +89,36 @@ public:
     // Whether the computer has a camera; a set value replaces the real answer (nullopt: ask the
     // system again).
     static void setCameraAvailableOverride(std::optional<bool> available);
+    // Makes the camera the picker shows; an empty factory means the system's default camera.
+    using CameraSourceFactory = std::function<std::unique_ptr<picker::CameraSource>()>;
+    static void setCameraSourceFactory(CameraSourceFactory factory);
+
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+protected:
+    void loadView() override;
 
 private:
+    void pickFromLibrary();
+    void takeChosenFile(const QString& path);
+    void startCamera();
+    void edit(const QImage& picture, const QUrl& url);
+    void finish(const ImagePickerInfo& info);
+    void cancel();
+
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_libraryPage = nullptr;
+    picker::CameraStep* m_cameraStep = nullptr;
+    picker::EditStep* m_editStep = nullptr;
+    // Counts appearances and disappearances, so that work started for one appearance is
+    // dropped when the picker has gone meanwhile.
+    std::uint64_t m_session = 0;
+    QImage m_original;
+    QUrl m_url;
+
     ImagePickerControllerDelegate* m_delegate = nullptr;
     bool m_allowsEditing = false;
     ImagePickerControllerSourceType m_sourceType = ImagePickerControllerSourceType::PhotoLibrary;

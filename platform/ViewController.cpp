@@ -11,19 +11,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace ui {
 namespace {
 
-// Keeps a presented screen's view covering its host's view (or centred in it, for a
-// popover) when the host changes size.
+// Keeps a presented screen's view covering its host's view (or, for a popover, at its size
+// beside its anchor, or centred when it has none) when the host changes size.
 class PresentationFrame : public QObject {
 public:
-    PresentationFrame(QWidget* host, QWidget* view, QSizeF popoverSize)
+    PresentationFrame(QWidget* host, QWidget* view, QSizeF popoverSize, std::optional<QPointF> anchor = {})
         : QObject(view),
           m_host(host),
           m_view(view),
-          m_popover(popoverSize)
+          m_popover(popoverSize),
+          m_anchor(anchor)
     {
         host->installEventFilter(this);
         place();
@@ -44,7 +46,13 @@ private:
             m_view->setGeometry(area);
         } else {
             QRect r(QPoint(0, 0), m_popover.toSize().boundedTo(area.size()));
-            r.moveCenter(area.center());
+            if (m_anchor) {
+                // The popover opens from its anchor and stays on screen.
+                r.moveTopLeft(QPoint(std::clamp(int(m_anchor->x()), 0, area.width() - r.width()),
+                                     std::clamp(int(m_anchor->y()), 0, area.height() - r.height())));
+            } else {
+                r.moveCenter(area.center());
+            }
             m_view->setGeometry(r);
         }
     }
@@ -52,6 +60,7 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_view;
     QSizeF m_popover;
+    std::optional<QPointF> m_anchor;
 };
 
 // A popover needs room beside its anchor: on a screen narrower than 768 points (a phone held
@@ -171,6 +180,13 @@ void ViewController::setView(QWidget* view)
     if (view && !view->parentWidget()) view->resize(Screen::mainScreen().bounds().size().toSize());
 }
 
+PopoverPresentationController* ViewController::popoverPresentationController()
+{
+    if (m_presentationStyle != ModalPresentationStyle::Popover) return nullptr;
+    if (!m_popover) m_popover = std::make_unique<PopoverPresentationController>();
+    return m_popover.get();
+}
+
 NavigationController* ViewController::navigationController() const
 {
     for (ViewController* p = m_parent; p; p = p->m_parent) {
@@ -274,12 +290,26 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);
     const bool popover = style == ModalPresentationStyle::Popover && !fullScreen;
+    QSizeF popoverSize;
+    std::optional<QPointF> anchor;
+    if (popover) {
+        popoverSize = presented->m_preferredContentSize;
+        // A stack takes the size its top screen asks for, plus its bar.
+        auto* nav = qobject_cast<NavigationController*>(presented);
+        if (popoverSize.isEmpty() && nav && nav->topViewController()) {
+            popoverSize = nav->topViewController()->preferredContentSize();
+            if (!popoverSize.isEmpty() && !nav->isNavigationBarHidden()) popoverSize.rheight() += 44;
+        }
+        if (popoverSize.isEmpty()) popoverSize = QSizeF(320, 320);
+        if (presented->m_popover && presented->m_popover->sourceView()) {
+            QWidget* source = presented->m_popover->sourceView();
+            const QPointF origin = presented->m_popover->sourceRect().topLeft();
+            anchor =
+                source == area ? origin : QPointF(area->mapFromGlobal(source->mapToGlobal(origin.toPoint())));
+        }
+    }
     delete presented->m_frame.data();
-    presented->m_frame = new PresentationFrame(area, v,
-                                               popover ? (presented->m_preferredContentSize.isEmpty()
-                                                              ? QSizeF(320, 320)
-                                                              : presented->m_preferredContentSize)
-                                                       : QSizeF());
+    presented->m_frame = new PresentationFrame(area, v, popoverSize, anchor);
 
     presented->m_coveredHost = fullScreen && hostShown;
     if (fullScreen && hostShown) host->sendAppearance(Appearance::WillDisappear, animated);

@@ -29,6 +29,20 @@ enum class ModalPresentationStyle : int {
     Popover = 7,
 };
 
+// Where a popover points: a rectangle in a view's coordinates. Without a source view the
+// popover is centred over the screen that presents it.
+class PopoverPresentationController {
+public:
+    QWidget* sourceView() const { return m_sourceView.data(); }
+    void setSourceView(QWidget* view) { m_sourceView = view; }
+    QRectF sourceRect() const { return m_sourceRect; }
+    void setSourceRect(const QRectF& rect) { m_sourceRect = rect; }
+
+private:
+    QPointer<QWidget> m_sourceView;
+    QRectF m_sourceRect;
+};
+
 // A bar item that shows a widget of the caller's (usually a button). The item owns the
 // widget.
 class BarButtonItem {
@@ -108,6 +122,8 @@ public:
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
     QSizeF preferredContentSize() const { return m_preferredContentSize; }
     void setPreferredContentSize(QSizeF size) { m_preferredContentSize = size; }
+    // The popover's anchor; nullptr unless the presentation style is Popover.
+    PopoverPresentationController* popoverPresentationController();
 
     // Whether the screen is on screen (between viewDidAppear and viewWillDisappear).
     bool isAppeared() const { return m_appeared; }
@@ -151,6 +167,7 @@ private:
     QPointer<QObject> m_frame;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     QSizeF m_preferredContentSize;
+    std::unique_ptr<PopoverPresentationController> m_popover;
     NavigationItem m_navigationItem;
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the project needs (only what is missing), builds it, then either starts the
-# application (`run`), runs every test (`test`), or runs every test in a build with address
-# and undefined-behaviour sanitizers (`sanitize`).
+# application (`run`), runs every test (`test`), runs every test in a build with address
+# and undefined-behaviour sanitizers (`sanitize`), or runs the tests of the code that works
+# across threads (the photo album store and the photo library) with the thread sanitizer
+# (`tsan`).
 set -euo pipefail
 
 mode=${1:-run}
@@ -11,8 +13,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-good
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-core
+  xdg-utils
 )
 
 missing=()
@@ -54,8 +58,18 @@ case "$mode" in
     cd "$root/build-asan"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
+  tsan)
+    dir="$root/build-tsan"
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDZ_BUILD_BENCH=OFF \
+      -DDZ_WERROR="${DZ_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+    cmake --build "$dir" -j "$jobs" --target export_model_test photos_library_test
+    cd "$dir"
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -R '^(Store|Cases/StoreFirstUse|ExportTexts|FolderLibrary|FolderLibraryFolder)\.'
+    ;;
   *)
-    echo "usage: scripts/setup.sh [run|test|sanitize]" >&2
+    echo "usage: scripts/setup.sh [run|test|sanitize|tsan]" >&2
     exit 2
     ;;
 esac

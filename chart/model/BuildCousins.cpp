@@ -139,6 +139,7 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan)
     const std::int64_t c2 = childrenOf(s, plan.records.second);
     TagList& list = s.*plan.list;
     const std::vector<std::string>& names = s.*plan.names;
+    list.reserve(list.size() + static_cast<std::size_t>(count));
 
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t tag = t0 + plan.boxTagOffset + i;

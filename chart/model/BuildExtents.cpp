@@ -185,13 +185,12 @@ void ChartBuilder::step19ExtremeBoxes()
     // farthest box beyond it on its side; the earliest in drawing order wins a tie. An extreme
     // that no rule could choose is taken the same way.
     const Canvas& cv = canvas();
-    const std::vector<ElementId> order = cv.drawingOrder();
     const auto widen = [&](ElementId current, auto beyond) {
         ElementId best = current;
-        for (ElementId id : order) {
-            if (cv.element(id).kind != ElementKind::Box) continue;
+        cv.forEachInDrawingOrder([&](ElementId id) {
+            if (cv.element(id).kind != ElementKind::Box) return;
             if (best == kNoElement || beyond(center(id), center(best))) best = id;
-        }
+        });
         return best;
     };
     const auto leftOf = [](Point p, Point q) { return p.x < q.x; };
@@ -205,9 +204,10 @@ void ChartBuilder::step19ExtremeBoxes()
 
     if (left != kNoElement) {  // otherwise the canvas holds no box at all
         const Rect area = shownArea(fitFor(center(left), center(right), center(top), center(bottom)));
-        const bool fits = std::all_of(order.begin(), order.end(), [&](ElementId id) {
+        bool fits = true;
+        cv.forEachInDrawingOrder([&](ElementId id) {
             const Element& e = cv.element(id);
-            return !isPerson(e.kind) || inside(area, e.frame);
+            if (isPerson(e.kind) && !inside(area, e.frame)) fits = false;
         });
         if (!fits) {
             left = widen(left, leftOf);

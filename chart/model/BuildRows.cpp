@@ -1,6 +1,8 @@
 // Classification of the family slot list into chart rows, the row boxes, and the grouping of
 // the father's siblings and their children.
 
+#include <algorithm>
+
 #include "ChartBuilder.h"
 
 namespace chart {
@@ -29,6 +31,14 @@ void ChartBuilder::step2ClassifySlots()
     const auto& slots = m_state.kinvorraArr;
     const std::int64_t S = m_state.sibling;
     const auto n = static_cast<std::int64_t>(slots.size());
+    // The user, the S brother-or-sister rows and the spouse; the children after them.
+    const std::int64_t rows = std::clamp<std::int64_t>(S, 0, n);
+    const std::int64_t siblingsAtMost = std::min(n, rows + 2);
+    const std::int64_t childrenAtMost = std::max<std::int64_t>(0, n - (rows + 8));
+    m_state.kinvorraLevel.reserve(m_state.kinvorraLevel.size() + slots.size());
+    m_state.kinvorraSibling.reserve(m_state.kinvorraSibling.size() +
+                                    static_cast<std::size_t>(siblingsAtMost));
+    m_state.kinvorraChild.reserve(m_state.kinvorraChild.size() + static_cast<std::size_t>(childrenAtMost));
 
     for (std::int64_t k = 0; k < n; ++k) {
         if (k == kFatherSiblingsSlot) continue;
@@ -58,7 +68,7 @@ void ChartBuilder::step2ClassifySlots()
                 m_state.kinvorraChild.push_back(t);
             }
         }
-        m_state.kinvorraLevel.push_back({t, level});
+        m_state.kinvorraLevel.push_back({t, std::move(level)});
     }
     // An empty first brother-or-sister row means the user has none: the row count drops by
     // one. Slot positions above were taken with the count as handed over.
@@ -68,6 +78,10 @@ void ChartBuilder::step2ClassifySlots()
 void ChartBuilder::step3MakeRowBoxes()
 {
     m_state.sibling = m_state.sibling + m_state.wife + 1;
+    // Rows 3 and 4 hold the names just classified; row 2 later takes the father's siblings too.
+    m_state.davevuveZezoLevel2.reserve(2 + 2 * std::min<std::size_t>(m_state.fatherSibling.size(), 4));
+    m_state.davevuveZezoLevel3.reserve(m_state.kinvorraSibling.size());
+    m_state.davevuveZezoLevel4.reserve(m_state.kinvorraChild.size());
     const double W = m_scene.rootViewSize.width;
     const double H = m_scene.rootViewSize.height;
     for (std::size_t p = 0; p < m_state.kinvorraLevel.size(); ++p) {

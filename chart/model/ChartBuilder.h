@@ -37,12 +37,25 @@ struct ChartInput {
     std::int64_t child = 0;
 };
 
+// Upper bounds of what one build adds to the content view, from the family's size alone.
+struct CanvasBounds {
+    std::size_t elements = 0;  // boxes, photo buttons, name plates and lines
+    std::size_t orderKeys = 0;  // adds and bring-to-fronts
+    std::size_t tagged = 0;  // boxes and photo buttons
+};
+
 class ChartBuilder {
 public:
     ChartBuilder(ChartState& state, ChartScene& scene) : m_state(state), m_scene(scene) {}
 
-    // Steps 2 to 20, in order.
+    // Steps 2 to 20, in order, after reserving room for everything the build makes, so that
+    // each of the chart's lists is allocated once.
     void build();
+
+    // Every box, button, plate and line of a build comes from a slot or a father's-sibling
+    // entry (or one of a handful of fixed lines), so the slot count and the records bound them.
+    static CanvasBounds canvasBounds(std::size_t slots,
+                                     const std::vector<std::vector<std::string>>& fatherSibling);
 
     const ExtremeBoxes& extremes() const { return m_extremes; }
 

@@ -57,6 +57,11 @@ public:
         m_tags.clear();
         m_elements.clear();
     }
+    void reserve(std::size_t n)
+    {
+        m_tags.reserve(n);
+        m_elements.reserve(n);
+    }
 
     std::size_t size() const { return m_tags.size(); }
     bool empty() const { return m_tags.empty(); }

@@ -124,6 +124,17 @@ void expectSound(const ChartModel& m)
     };
     spacedBy200(s.davevuveZezoLevel3);
     spacedBy200(s.davevuveZezoLevel4);
+    // The build stays within the room reserved from the family's size.
+    const CanvasBounds bounds = ChartBuilder::canvasBounds(s.kinvorraArr.size(), s.fatherSibling);
+    std::size_t tagged = 0;
+    std::uint32_t lastKey = 0;
+    for (const Element& e : c.elements()) {
+        tagged += e.tag != 0;
+        lastKey = std::max(lastKey, e.orderKey);
+    }
+    EXPECT_LE(c.elements().size(), bounds.elements);
+    EXPECT_LE(lastKey, bounds.orderKeys);
+    EXPECT_LE(tagged, bounds.tagged);
     // Each box carries exactly one photo button on top of it.
     for (const TagList* list :
          {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4}) {

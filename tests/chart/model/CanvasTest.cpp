@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+#include <random>
+
 namespace chart {
 namespace {
 
@@ -70,6 +74,53 @@ TEST(Canvas, LookUpByTagFindsTheEarliestAttachedElementInDrawingOrder)
     EXPECT_EQ(c.viewWithTag(29), button);
     EXPECT_EQ(c.viewWithTag(30), kNoElement);
     EXPECT_EQ(c.viewWithTag(0), kNoElement);
+}
+
+TEST(Canvas, TagLookUpAgreesWithAScanOfTheDrawingOrder)
+{
+    // Repeated, negative and extreme tags, and tags far apart that land on the same place of a
+    // small tag table; on a canvas that grows its table as tags arrive, and on one that
+    // reserved room first.
+    std::vector<std::int64_t> pool = {std::numeric_limits<std::int64_t>::min(),
+                                      std::numeric_limits<std::int64_t>::max(), -1, -29};
+    for (std::int64_t t = 1; t <= 120; ++t) pool.push_back(t);
+    for (std::int64_t k = 1; k <= 40; ++k) pool.push_back(k << 40);
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved ? "reserved" : "growing");
+        Canvas c;
+        if (reserved) c.reserveMore(1500, 4000, 1000);
+        std::mt19937 rng(7);
+        const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+        for (int step = 0; step < 4000; ++step) {
+            const std::size_t made = c.elements().size();
+            switch (made < 8 ? 0 : pick(5)) {
+            case 0:
+                c.addSubview(c.createBox(pool[pick(pool.size())], Fill::Black));
+                break;
+            case 1:
+                c.createPhotoButton(pool[pick(pool.size())], Fill::None);  // attached later, or never
+                break;
+            case 2:
+                c.addSubview(static_cast<ElementId>(pick(made)));
+                break;
+            case 3:
+                c.bringSubviewToFront(static_cast<ElementId>(pick(made)));
+                break;
+            default:
+                c.addLine({0, 0, 3, 100});
+                break;
+            }
+            if (step % 20 != 0) continue;
+            std::map<std::int64_t, ElementId> earliest;
+            for (ElementId id : c.drawingOrder()) earliest.emplace(c.element(id).tag, id);
+            for (std::int64_t tag : pool) {
+                const auto it = earliest.find(tag);
+                ASSERT_EQ(c.viewWithTag(tag), it == earliest.end() ? kNoElement : it->second)
+                    << "tag " << tag << " at step " << step;
+            }
+            ASSERT_EQ(c.viewWithTag(0), kNoElement);
+        }
+    }
 }
 
 TEST(Canvas, AddingAnAttachedElementAgainMovesItToTheTop)

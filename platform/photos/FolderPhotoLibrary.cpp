@@ -1,0 +1,413 @@
+#include "platform/photos/FolderPhotoLibrary.h"
+
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageWriter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ui {
+
+std::vector<std::uint8_t> PhotoImage::pngData() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (m_image.isNull() || !buffer.open(QIODevice::WriteOnly)) return {};
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(m_image)) return {};
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+namespace {
+
+std::string errorText(int error)
+{
+    char buffer[256];
+    // The GNU variant returns the message, which may or may not be in the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and whatever is missing above it.
+bool makeFolders(const std::string& path, std::string* error)
+{
+    if (isDirectory(path)) return true;
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
+    if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(path))) return true;
+    *error = "cannot make the folder " + path + ": " + errorText(errno);
+    return false;
+}
+
+void syncFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// A picture's file name: when it was saved, and a number when that second is taken.
+std::string fileNameFor(std::time_t when, int attempt)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "IMG_%Y%m%d_%H%M%S", &local);
+    return std::string(stamp) + (attempt > 0 ? "_" + std::to_string(attempt + 1) : std::string()) + ".png";
+}
+
+QString settingsKey(const std::string& root)
+{
+    return QStringLiteral("access/") +
+        QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(root)));
+}
+
+std::unique_ptr<QSettings> openSettings(const QString& file)
+{
+    if (!file.isEmpty()) return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("DavevuveZezo"), QStringLiteral("photo-library"));
+}
+
+// The question over whatever the key window shows on top.
+void askInWindow(const QString& folder, FolderPhotoLibrary::Answer answer)
+{
+    Window* window = Application::sharedApplication().keyWindow();
+    ViewController* top = window ? window->rootViewController() : nullptr;
+    if (!top) {
+        answer(false);
+        return;
+    }
+    while (ViewController* presented = top->presentedViewController()) {
+        if (presented == top) break;
+        top = presented;
+    }
+    auto alert = AlertController::alertControllerWithTitle(
+        QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?"),
+        QStringLiteral("Saved pictures go into %1.").arg(folder));
+    alert->addAction(AlertAction::actionWithTitle(QStringLiteral("Don't Allow"), AlertActionStyle::Cancel,
+                                                  [answer](const AlertAction&) { answer(false); }));
+    alert->addAction(AlertAction::actionWithTitle(QStringLiteral("OK"), AlertActionStyle::Default,
+                                                  [answer](const AlertAction&) { answer(true); }));
+    top->presentViewController(std::move(alert), true);
+}
+
+}  // namespace
+
+// What one change block asked for; carried out by apply() after the block.
+class FolderPhotoLibrary::Changes : public photos::ChangeRequests {
+public:
+    struct Asset {
+        std::string id;
+        photos::Image image;
+        std::string album;  // empty: the library's own folder
+    };
+    class AlbumChange : public photos::AssetCollectionChangeRequest {
+    public:
+        AlbumChange(Changes* changes, std::string album) : m_changes(changes), m_album(std::move(album)) {}
+        void addAssets(const std::vector<photos::ObjectPlaceholder>& assets) override
+        {
+            for (const auto& placeholder : assets) {
+                for (Asset& a : m_changes->assets) {
+                    if (a.id == placeholder.localIdentifier && a.album.empty()) a.album = m_album;
+                }
+            }
+        }
+
+    private:
+        Changes* m_changes;
+        std::string m_album;
+    };
+
+    Changes(FolderPhotoLibrary* library) : m_library(library) {}
+
+    void creationRequestForAssetCollectionWithTitle(const std::string& title) override
+    {
+        albums.push_back(title);
+    }
+    photos::AssetChangeRequest creationRequestForAssetFromImage(const photos::Image& image) override
+    {
+        if (!image) return {};
+        std::string id;
+        {
+            const std::lock_guard<std::mutex> lock(m_library->m_mutex);
+            id = "asset-" + std::to_string(++m_library->m_serial);
+        }
+        assets.push_back(Asset{id, image, {}});
+        return {photos::ObjectPlaceholder{id}};
+    }
+    photos::AssetCollectionChangeRequest* changeRequestForAssetCollection(
+        const photos::AssetCollection& album) override
+    {
+        const std::string& title = album.localIdentifier;
+        if (!isUsableTitle(title) || !isDirectory(m_library->m_root + "/" + title)) return nullptr;
+        albumChanges.emplace_back(this, title);
+        return &albumChanges.back();
+    }
+
+    std::vector<std::string> albums;
+    std::vector<Asset> assets;
+    std::deque<AlbumChange> albumChanges;
+
+private:
+    FolderPhotoLibrary* m_library;
+};
+
+FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(Options{}) {}
+
+FolderPhotoLibrary::FolderPhotoLibrary(Options options)
+    : m_root((options.folder.isEmpty() ? defaultFolder() : options.folder).toStdString()),
+      m_settingsFile(std::move(options.settingsFile)),
+      m_prompt(options.prompt ? std::move(options.prompt) : ConsentPrompt(askInWindow)),
+      m_write(options.write ? std::move(options.write)
+                            : WriteCall([](int fd, const void* data, std::size_t size) {
+                                  return ::write(fd, data, size);
+                              }))
+{
+    while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
+    m_granted =
+        openSettings(m_settingsFile)->value(settingsKey(m_root)).toString() == QLatin1String("granted");
+}
+
+FolderPhotoLibrary::~FolderPhotoLibrary() = default;
+
+QString FolderPhotoLibrary::defaultFolder()
+{
+    const QString overridden = qEnvironmentVariable("DZ_PICTURES_DIR");
+    if (!overridden.isEmpty()) return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+void FolderPhotoLibrary::installShared()
+{
+    if (!sharedPhotoLibrary()) setSharedPhotoLibrary(std::make_shared<FolderPhotoLibrary>());
+}
+
+bool FolderPhotoLibrary::isUsableTitle(const std::string& title)
+{
+    return !title.empty() && title != "." && title != ".." && title.find('/') == std::string::npos &&
+        title.find('\0') == std::string::npos && title.size() <= 255;
+}
+
+bool FolderPhotoLibrary::folderUsable() const
+{
+    // The folder itself, or the nearest folder above it that exists, when it is still to be
+    // made, must take new files.
+    std::string path = m_root;
+    for (;;) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
+        if (errno != ENOENT) return false;
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) return false;
+        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+}
+
+photos::AuthorizationStatus FolderPhotoLibrary::authorizationStatus()
+{
+    if (m_root.empty() || !folderUsable()) return photos::AuthorizationStatus::Restricted;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_refused) return photos::AuthorizationStatus::Denied;
+    if (m_granted) return photos::AuthorizationStatus::Authorized;
+    return photos::AuthorizationStatus::NotDetermined;
+}
+
+void FolderPhotoLibrary::requestAuthorization(AuthorizationHandler handler)
+{
+    const photos::AuthorizationStatus status = authorizationStatus();
+    if (status != photos::AuthorizationStatus::NotDetermined) {
+        m_queue.async([handler = std::move(handler), status] {
+            if (handler) handler(status);
+        });
+        return;
+    }
+    bool ask = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting.push_back(std::move(handler));
+        ask = !m_prompting;
+        m_prompting = true;
+    }
+    if (!ask) return;
+    // The question is a window of the main thread, asked from its event loop, never from
+    // inside the caller.
+    std::weak_ptr<FolderPhotoLibrary> weak = weak_from_this();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        answer(false, false);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [weak] {
+            if (auto self = weak.lock()) self->showPrompt();
+        },
+        Qt::QueuedConnection);
+}
+
+void FolderPhotoLibrary::showPrompt()
+{
+    std::weak_ptr<FolderPhotoLibrary> weak = weak_from_this();
+    auto answered = std::make_shared<bool>(false);
+    m_prompt(folder(), [weak, answered](bool allowed) {
+        if (*answered) return;
+        *answered = true;
+        if (auto self = weak.lock()) self->answer(allowed, true);
+    });
+}
+
+void FolderPhotoLibrary::answer(bool allowed, bool remember)
+{
+    if (allowed && remember) {
+        auto settings = openSettings(m_settingsFile);
+        settings->setValue(settingsKey(m_root), QStringLiteral("granted"));
+        settings->sync();
+    }
+    std::vector<AuthorizationHandler> waiting;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (allowed) m_granted = true;
+        // A refusal holds until the application quits; the next start asks again.
+        if (!allowed && remember) m_refused = true;
+        m_prompting = false;
+        waiting.swap(m_waiting);
+    }
+    photos::AuthorizationStatus status = authorizationStatus();
+    if (!allowed && status == photos::AuthorizationStatus::NotDetermined)
+        status = photos::AuthorizationStatus::Denied;
+    for (AuthorizationHandler& handler : waiting) {
+        m_queue.async([handler = std::move(handler), status] {
+            if (handler) handler(status);
+        });
+    }
+}
+
+std::vector<photos::AssetCollection> FolderPhotoLibrary::fetchAssetCollectionsWithTitle(
+    const std::string& title)
+{
+    // Without access the library shows nothing, as it lets nothing be written.
+    if (authorizationStatus() != photos::AuthorizationStatus::Authorized) return {};
+    if (!isUsableTitle(title) || !isDirectory(m_root + "/" + title)) return {};
+    return {photos::AssetCollection{title, title}};
+}
+
+void FolderPhotoLibrary::performChanges(ChangeBlock block, CompletionHandler completion)
+{
+    // The queue is the library's last member: it runs what is queued before the rest goes.
+    FolderPhotoLibrary* self = this;
+    m_queue.async([self, block = std::move(block), completion = std::move(completion)] {
+        Changes changes(self);
+        if (block) block(changes);
+        const std::string error = self->apply(changes);
+        if (!completion) return;
+        if (error.empty()) {
+            completion(true, std::nullopt);
+        } else {
+            completion(false, photos::Error{error});
+        }
+    });
+}
+
+std::string FolderPhotoLibrary::apply(Changes& changes)
+{
+    if (changes.albums.empty() && changes.assets.empty()) return {};
+    if (authorizationStatus() != photos::AuthorizationStatus::Authorized) {
+        return "no access to the photo library folder " + m_root;
+    }
+    std::string error;
+    if (!makeFolders(m_root, &error)) return error;
+    for (const std::string& title : changes.albums) {
+        if (!isUsableTitle(title)) return "\"" + title + "\" cannot be an album's name";
+        if (!makeFolders(m_root + "/" + title, &error)) return error;
+    }
+
+    // Every picture is written in full under a temporary name first; only when all of them
+    // are on disk do they get their real names, each a name nobody has taken.
+    struct Written {
+        std::string folder;
+        std::string temporary;
+    };
+    std::vector<Written> written;
+    auto discard = [&written] {
+        for (const Written& w : written) ::unlink(w.temporary.c_str());
+    };
+    for (const Changes::Asset& asset : changes.assets) {
+        const std::vector<std::uint8_t> png = asset.image->pngData();
+        if (png.empty()) {
+            discard();
+            return "the picture could not be encoded";
+        }
+        const std::string folder = asset.album.empty() ? m_root : m_root + "/" + asset.album;
+        std::string temporary = folder + "/.dz-XXXXXX";
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) {
+            discard();
+            return "cannot write in " + folder + ": " + errorText(errno);
+        }
+        written.push_back({folder, temporary});
+        // Temporary files start private; a picture is readable like any other file.
+        (void)::fchmod(fd, 0644);
+        std::size_t done = 0;
+        int failure = 0;
+        while (done < png.size()) {
+            const ssize_t n = m_write(fd, png.data() + done, png.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failure = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (!failure && ::fsync(fd) != 0) failure = errno;
+        if (::close(fd) != 0 && !failure) failure = errno;
+        if (failure) {
+            discard();
+            return "cannot write the picture in " + folder + ": " + errorText(failure);
+        }
+    }
+    const std::time_t now = std::time(nullptr);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const Written& w = written[i];
+        int attempt = 0;
+        for (;; ++attempt) {
+            const std::string target = w.folder + "/" + fileNameFor(now, attempt);
+            if (::renameat2(AT_FDCWD, w.temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+                break;
+            // A file system that cannot rename without replacing still links without it.
+            if (errno == EINVAL && ::link(w.temporary.c_str(), target.c_str()) == 0) {
+                ::unlink(w.temporary.c_str());
+                break;
+            }
+            if (errno == EEXIST) continue;
+            const int failure = errno;
+            for (std::size_t j = i; j < written.size(); ++j) ::unlink(written[j].temporary.c_str());
+            return "cannot name the picture in " + w.folder + ": " + errorText(failure);
+        }
+        syncFolder(w.folder);
+    }
+    return {};
+}
+
+}  // namespace ui

@@ -1,0 +1,575 @@
+#include "export/CaptureViewController.h"
+#include "export/TableViewCellOption.h"
+#include "export/model/CustomPhotoAlbum.h"
+#include "export/model/ExportTexts.h"
+#include "platform/ActivityViewController.h"
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/MailProgram.h"
+#include "platform/Settings.h"
+#include "platform/Storyboard.h"
+#include "platform/photos/FolderPhotoLibrary.h"
+#include "resources/Resources.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// The family form as far as the export screen can tell: a screen of the storyboard.
+class StubForm : public ui::ViewController {};
+
+const QString kAlbum = QStringLiteral("Davevuve Zezo");
+const QColor kChartGreen(0, 200, 0);
+
+// A chart picture: a green square on a transparent ground, as "Preview" hands it over.
+ui::Image chartPicture()
+{
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 100; y < 300; ++y)
+        for (int x = 100; x < 300; ++x) image.setPixelColor(x, y, kChartGreen);
+    return ui::Image(image);
+}
+
+ui::Settings testSettings()
+{
+    ui::Settings s;
+    s.storeIdentifier = "123";
+    s.storeHost = "store.example";
+    s.makerArtistNamePart = "maker-studio";
+    s.makerArtistNumber = "77";
+    s.supportMailAddress = "help@maker.example";
+    return s;
+}
+
+class ExportScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initApplicationResources();
+        ASSERT_TRUE(m_tmp.isValid());
+        ui::Settings::setShared(testSettings());
+        ui::Device::currentDevice().setValue(1, "orientation");
+        ui::Application::setURLOpener([this](const QUrl& url) {
+            m_opened.push_back(url.toString());
+            return true;
+        });
+        ui::MailProgram::setAvailabilityCheck([this] { return m_mailAvailable; });
+        ui::MailProgram::setSender([this](const ui::MailMessage& m) {
+            m_mails.push_back(m);
+            return true;
+        });
+        ui::ActivityViewController::setClipboardWriter([this](const QString& text, const QImage& image) {
+            m_clipText = text;
+            m_clipImage = image;
+        });
+        ui::ActivityViewController::setSaveFileDialog(
+            [this](QWidget*, const QString&) { return m_chosenFile; });
+        useLibrary({});
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        if (m_library) m_library->drain();
+        capture::CustomPhotoAlbum::setSharedInstance(nullptr);
+        photos::Library::setSharedPhotoLibrary(nullptr);
+        ui::Application::setURLOpener({});
+        ui::MailProgram::setAvailabilityCheck({});
+        ui::MailProgram::setSender({});
+        ui::ActivityViewController::setClipboardWriter({});
+        ui::ActivityViewController::setSaveFileDialog({});
+        ui::Screen::mainScreen().setSizeOverride(std::nullopt);
+        ui::Device::currentDevice().setValue(1, "orientation");
+    }
+
+    // A photo library in the test's own Pictures folder that asks with the real alert.
+    void useLibrary(ui::FolderPhotoLibrary::WriteCall write)
+    {
+        ui::FolderPhotoLibrary::Options o;
+        o.folder = m_tmp.filePath(QStringLiteral("Pictures"));
+        o.settingsFile = m_tmp.filePath(QStringLiteral("platform.ini"));
+        o.write = std::move(write);
+        m_library = std::make_shared<ui::FolderPhotoLibrary>(o);
+        photos::Library::setSharedPhotoLibrary(m_library);
+        capture::CustomPhotoAlbum::setSharedInstance(nullptr);
+    }
+
+    // Family form, chart, export screen, in a shown window.
+    CaptureViewController* show(const std::string& imageName = "#F44336")
+    {
+        m_board = std::make_unique<ui::Storyboard>("Test");
+        m_board->registerScene("FirstViewController", [] { return std::make_unique<StubForm>(); });
+        m_board->registerScene("CaptureViewController",
+                               [] { return std::make_unique<CaptureViewController>(); });
+        auto nav = ui::NavigationController::initWithRootViewController(
+            m_board->instantiateViewControllerWithIdentifier("FirstViewController"));
+        nav->setNavigationBarHidden(true);
+        nav->pushViewController(std::make_unique<ui::ViewController>(), false);
+        auto screen = m_board->instantiate<CaptureViewController>("CaptureViewController");
+        screen->setImageC(chartPicture());
+        screen->setImageName(imageName);
+        CaptureViewController* raw = screen.get();
+        nav->pushViewController(std::move(screen), false);
+        m_nav = nav.get();
+        m_window = std::make_unique<ui::Window>();
+        m_window->setRootViewController(std::move(nav));
+        m_window->makeKeyAndVisible();
+        return raw;
+    }
+
+    void tapRow(CaptureViewController* screen, int row)
+    {
+        if (screen->tableView()->isHidden()) QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+        ui::TableViewCell* cell = screen->tableView()->cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(20, 20));
+    }
+
+    // Waits for an alert with this message and answers it.
+    bool answerAlert(const QString& message, const QString& button, QString* title = nullptr)
+    {
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                ui::AlertController* a = ui::AlertController::visibleAlert();
+                return a && a->message() == message;
+            },
+            3000);
+        if (!shown) return false;
+        if (title) *title = ui::AlertController::visibleAlert()->title();
+        return ui::AlertController::visibleAlert()->tapActionWithTitle(button);
+    }
+    bool answerConsent(bool allow)
+    {
+        const bool shown = QTest::qWaitFor(
+            [] {
+                ui::AlertController* a = ui::AlertController::visibleAlert();
+                return a &&
+                    a->title() ==
+                    QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?");
+            },
+            3000);
+        return shown && ui::AlertController::visibleAlert()->tapActionWithTitle(allow ? "OK" : "Don't Allow");
+    }
+
+    QStringList albumFiles() const
+    {
+        return QDir(m_tmp.filePath("Pictures/" + kAlbum))
+            .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir m_tmp;
+    std::shared_ptr<ui::FolderPhotoLibrary> m_library;
+    std::unique_ptr<ui::Storyboard> m_board;
+    std::unique_ptr<ui::Window> m_window;
+    ui::NavigationController* m_nav = nullptr;
+    std::vector<QString> m_opened;
+    bool m_mailAvailable = true;
+    std::vector<ui::MailMessage> m_mails;
+    QString m_clipText;
+    QImage m_clipImage;
+    QString m_chosenFile;
+};
+
+const QString kSaved = QStringLiteral("Image saved successfully");
+const QString kRefused =
+    QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
+const QString kNotWritten = QStringLiteral("The image could not be saved: the picture could not be written.");
+
+// ---- view load ----------------------------------------------------------------------
+
+struct BackgroundCase {
+    const char* name;
+    const char* imageName;
+    bool picture;
+    QColor colour;  // when there is no picture
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os)
+{
+    *os << '"' << c.imageName << '"';
+}
+
+class ExportBackground : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(ExportBackground, APictureOfThatNameOrElseTheColourItNames)
+{
+    initApplicationResources();
+    const BackgroundCase c = GetParam();
+    CaptureViewController screen;
+    screen.setImageName(c.imageName);
+    screen.setImageC(chartPicture());
+    screen.view();
+    ui::ImageView* bg = screen.backGroundImage();
+    EXPECT_EQ(!bg->image().isNull(), c.picture);
+    if (!c.picture) {
+        EXPECT_TRUE(bg->autoFillBackground());
+        EXPECT_EQ(bg->palette().color(QPalette::Window), c.colour);
+    }
+    EXPECT_EQ(screen.captureImage()->contentMode(), ui::ContentMode::ScaleToFitKeepingRatio);
+    EXPECT_EQ(screen.captureImage()->image().qimage(), chartPicture().qimage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportBackground,
+    ::testing::Values(BackgroundCase{"Picture", "background_three.png", true, {}},
+                      BackgroundCase{"HashColour", "#F44336", false, QColor(0xF4, 0x43, 0x36)},
+                      BackgroundCase{"BareColour", "90A4AE", false, QColor(0x90, 0xA4, 0xAE)},
+                      BackgroundCase{"Unreadable", "no such picture", false, QColor(Qt::black)}),
+    [](const ::testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExportScreen, DefaultsLandscapeOnEveryAppearanceAndTheMenuRows)
+{
+    CaptureViewController* screen = show();
+    EXPECT_EQ(screen->appid(), 123);
+    EXPECT_FALSE(screen->shouldAutorotate());
+    EXPECT_EQ(ui::Device::currentDevice().orientation(), 4);
+    EXPECT_EQ(screen->view()->size(), QSize(896, 414));
+
+    ui::TableView* menu = screen->tableView();
+    ASSERT_EQ(menu->numberOfRowsInSection(0), 6);
+    const QStringList titles{"Save", "Share", "Home", "Rate Us", "More App", "Feedback"};
+    for (int row = 0; row < 6; ++row) {
+        ui::TableViewCell* cell = menu->cellForRowAtIndexPath({0, row});
+        EXPECT_EQ(cell->reuseIdentifier(), "CellOption");
+        EXPECT_NE(dynamic_cast<TableViewCellOption*>(cell), nullptr);
+        EXPECT_EQ(cell->textLabel()->text(), titles[row]);
+        EXPECT_EQ(cell->textLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+    }
+
+    // Something that turns the device while the screen is covered does not stick.
+    ui::Device::currentDevice().setValue(1, "orientation");
+    m_nav->pushViewController(std::make_unique<ui::ViewController>(), false);
+    m_nav->popViewControllerAnimated(false);
+    EXPECT_EQ(ui::Device::currentDevice().orientation(), 4);
+}
+
+TEST_F(ExportScreen, MenuToggleBackAndRowsOutsideTheMenu)
+{
+    CaptureViewController* screen = show();
+    EXPECT_EQ(screen->backButton()->accessibleName(), "Back");
+    EXPECT_FALSE(screen->optionButton()->accessibleName().isEmpty());
+    EXPECT_TRUE(screen->backButton()->isVisible());
+    EXPECT_TRUE(screen->optionButton()->isVisible());
+    EXPECT_FALSE(screen->tableView()->isVisible());
+    QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen->tableView()->isVisible());
+    QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->tableView()->isVisible());
+
+    screen->didSelectRowAtIndexPath(screen->tableView(), {0, 6});
+    screen->didSelectRowAtIndexPath(screen->tableView(), {0, -1});
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(m_nav->viewControllers().size(), 3u);
+    EXPECT_TRUE(m_opened.empty());
+
+    QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+    ASSERT_EQ(m_nav->viewControllers().size(), 2u);
+    EXPECT_EQ(dynamic_cast<CaptureViewController*>(m_nav->topViewController()), nullptr);
+}
+
+// ---- snapshot and save ----------------------------------------------------------------
+
+TEST_F(ExportScreen, SnapshotIsTheScreenWithoutItsControlsAtTwoPixelsPerPoint)
+{
+    CaptureViewController* screen = show("#F44336");
+    QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+    const QImage shot = screen->takeScreenSnapshot().qimage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), QSize(1792, 828));
+    EXPECT_EQ(shot.devicePixelRatio(), 2.0);
+    const QColor red(0xF4, 0x43, 0x36);
+    auto at = [&](QWidget* w) { return w->mapTo(screen->view(), w->rect().center()) * 2; };
+    EXPECT_EQ(shot.pixelColor(at(screen->backButton())), red) << "back button in the picture";
+    EXPECT_EQ(shot.pixelColor(at(screen->optionButton())), red) << "menu control in the picture";
+    EXPECT_EQ(shot.pixelColor(at(screen->tableView())), red) << "menu in the picture";
+    EXPECT_EQ(shot.pixelColor(896, 414), kChartGreen) << "the chart picture fills the middle";
+    EXPECT_EQ(shot.pixelColor(896, 20), red) << "transparent parts of the chart show the background";
+    EXPECT_TRUE(screen->backButton()->isVisible());
+    EXPECT_TRUE(screen->optionButton()->isVisible());
+    EXPECT_TRUE(screen->tableView()->isVisible());
+}
+
+TEST_F(ExportScreen, SaveAsksOnceThenSaysSavedOnlyOnceThePictureIsInTheAlbum)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    EXPECT_EQ(screen->savesInFlight(), 1);
+    ASSERT_TRUE(answerConsent(true));
+    QString title = "unset";
+    ASSERT_TRUE(answerAlert(kSaved, "Ok", &title));
+    EXPECT_EQ(title, "");
+    QStringList files = albumFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QImage saved(m_tmp.filePath("Pictures/" + kAlbum + "/" + files[0]));
+    EXPECT_EQ(saved.size(), QSize(1792, 828));
+    EXPECT_TRUE(screen->tableView()->isVisible()) << "the menu keeps its visibility";
+
+    // Two quick taps: two pictures, two alerts, one after the other.
+    tapRow(screen, 0);
+    tapRow(screen, 0);
+    EXPECT_EQ(screen->savesInFlight(), 2);
+    ASSERT_TRUE(answerAlert(kSaved, "Ok"));
+    ASSERT_TRUE(answerAlert(kSaved, "Ok"));
+    EXPECT_EQ(albumFiles().size(), 3);
+    EXPECT_EQ(screen->savesInFlight(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+}
+
+TEST_F(ExportScreen, ARefusalIsReportedForTheWaitingSaveAndTheNextOne)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerConsent(false));
+    QString title;
+    ASSERT_TRUE(answerAlert(kRefused, "Ok", &title));
+    EXPECT_EQ(title, "Alert");
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerAlert(kRefused, "Ok"));
+    EXPECT_FALSE(QDir(m_tmp.filePath("Pictures/" + kAlbum)).exists());
+}
+
+TEST_F(ExportScreen, AFailedWriteIsReportedAndLeavesNoFile)
+{
+    useLibrary([](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    });
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerConsent(true));
+    QString title;
+    ASSERT_TRUE(answerAlert(kNotWritten, "Ok", &title));
+    EXPECT_EQ(title, "Alert");
+    EXPECT_TRUE(albumFiles().isEmpty());
+}
+
+// ---- home, share, links, mail -----------------------------------------------------------
+
+TEST_F(ExportScreen, HomePushesAFreshFormOnTopOfTheWholeStack)
+{
+    CaptureViewController* screen = show();
+    ui::ViewController* firstForm = m_nav->viewControllers()[0];
+    tapRow(screen, 2);
+    const auto& stack = m_nav->viewControllers();
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(stack[0], firstForm);
+    EXPECT_EQ(stack[2], screen);
+    EXPECT_NE(dynamic_cast<StubForm*>(stack[3]), nullptr);
+    EXPECT_NE(stack[3], firstForm);
+}
+
+TEST_F(ExportScreen, ShareOnAWideScreenIsAPopoverInAStackWithTheTextAndThePicture)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 1);
+    auto* nav = dynamic_cast<ui::NavigationController*>(screen->presentedViewController());
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->modalPresentationStyle(), ui::ModalPresentationStyle::Popover);
+    auto* sheet = dynamic_cast<ui::ActivityViewController*>(nav->topViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->preferredContentSize(), QSizeF(768, 600));
+    ASSERT_NE(nav->popoverPresentationController(), nullptr);
+    EXPECT_EQ(nav->popoverPresentationController()->sourceView(), screen->view());
+    EXPECT_EQ(nav->popoverPresentationController()->sourceRect(), QRectF(100, 100, 0, 0));
+    ASSERT_EQ(sheet->activityItems().size(), 2u);
+    EXPECT_EQ(std::get<QString>(sheet->activityItems()[0]),
+              QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(std::get<ui::Image>(sheet->activityItems()[1]).qimage().size(), QSize(1792, 828));
+    EXPECT_TRUE(screen->backButton()->isVisible());
+    EXPECT_TRUE(screen->tableView()->isVisible());
+    EXPECT_TRUE(nav->view()->isVisible());
+    EXPECT_EQ(nav->view()->geometry().topLeft(), QPoint(100, 0)) << "opens from its anchor, kept on screen";
+
+    // Copy hands both to the clipboard and closes the sheet.
+    QTest::mouseClick(sheet->view()->findChild<QPushButton*>("copyButton"), Qt::LeftButton);
+    EXPECT_EQ(m_clipText, QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(m_clipImage.size(), QSize(1792, 828));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(ExportScreen, ShareOnANarrowScreenIsTheSheetItself)
+{
+    CaptureViewController* screen = show();
+    for (double width : {767.0, 768.0}) {
+        ui::Screen::mainScreen().setSizeOverride(QSizeF(width, 414));
+        screen->sharelink();
+        ui::ViewController* presented = screen->presentedViewController();
+        const bool plain = dynamic_cast<ui::ActivityViewController*>(presented) != nullptr;
+        EXPECT_EQ(plain, width < 768) << width;
+        EXPECT_EQ(dynamic_cast<ui::NavigationController*>(presented) != nullptr, width >= 768) << width;
+        ASSERT_NE(presented, nullptr);
+        presented->dismissViewControllerAnimated(false);
+    }
+}
+
+TEST_F(ExportScreen, ShareSavesToTheChosenFileOrMailsThePictureAsAnAttachment)
+{
+    CaptureViewController* screen = show();
+    m_chosenFile = m_tmp.filePath("shared");
+    screen->sharelink();
+    auto sheetOf = [&] {
+        auto* nav = dynamic_cast<ui::NavigationController*>(screen->presentedViewController());
+        return nav ? dynamic_cast<ui::ActivityViewController*>(nav->topViewController()) : nullptr;
+    };
+    ASSERT_NE(sheetOf(), nullptr);
+    sheetOf()->saveToFile();
+    EXPECT_EQ(QImage(m_tmp.filePath("shared.png")).size(), QSize(1792, 828));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    screen->sharelink();
+    ASSERT_NE(sheetOf(), nullptr);
+    QTest::mouseClick(sheetOf()->view()->findChild<QPushButton*>("mailButton"), Qt::LeftButton);
+    ASSERT_EQ(m_mails.size(), 1u);
+    EXPECT_EQ(m_mails[0].body, QString::fromUtf8(capture::kShareText.data(), 63));
+    ASSERT_EQ(m_mails[0].attachments.size(), 1);
+    EXPECT_EQ(QImage(m_mails[0].attachments[0]).size(), QSize(1792, 828));
+    QFile::remove(m_mails[0].attachments[0]);
+
+    // Without a mail program the sheet does not offer mail.
+    m_mailAvailable = false;
+    screen->sharelink();
+    ASSERT_NE(sheetOf(), nullptr);
+    EXPECT_EQ(sheetOf()->view()->findChild<QPushButton*>("mailButton"), nullptr);
+}
+
+TEST_F(ExportScreen, StoreLinksFromTheSettings)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 3);
+    tapRow(screen, 4);
+    EXPECT_EQ(m_opened,
+              (std::vector<QString>{"itms-apps://store.example/app/id123",
+                                    "itms://store.example/us/artist/maker-studio/id77?uo=4"}));
+
+    // A host that makes no link opens nothing.
+    ui::Settings broken = testSettings();
+    broken.storeHost = "bad host";
+    ui::Settings::setShared(broken);
+    m_opened.clear();
+    tapRow(screen, 3);
+    tapRow(screen, 4);
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgram)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 5);
+    auto* composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->mailComposeDelegate(), screen);
+    EXPECT_EQ(composer->view()->findChild<QLineEdit*>("toField")->text(), "help@maker.example");
+    EXPECT_EQ(composer->view()->findChild<QLineEdit*>("subjectField")->text(), "Feedback");
+    EXPECT_EQ(composer->view()->findChild<QPlainTextEdit*>("bodyField")->toPlainText(),
+              QString::fromUtf8(capture::kMailBody.data(), 173));
+    EXPECT_FALSE(composer->isHTML());
+
+    composer->view()->findChild<QLineEdit*>("subjectField")->setText("Feedback: lovely");
+    QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
+    ASSERT_EQ(m_mails.size(), 1u);
+    EXPECT_EQ(m_mails[0].toRecipients, QStringList{"help@maker.example"});
+    EXPECT_EQ(m_mails[0].subject, "Feedback: lovely");
+    EXPECT_EQ(m_mails[0].body.size(), 173);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    // Cancelling sends nothing and leaves the screen as it was.
+    tapRow(screen, 5);
+    composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    QTest::mouseClick(composer->view()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(m_mails.size(), 1u);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(m_nav->topViewController(), screen);
+}
+
+TEST_F(ExportScreen, FeedbackWithoutAMailProgramShowsOnlyTheAlert)
+{
+    m_mailAvailable = false;
+    CaptureViewController* screen = show();
+    tapRow(screen, 5);
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Could Not Send Email");
+    EXPECT_EQ(alert->message(),
+              "Your device could not send e-mail.  Please check e-mail configuration and try again.");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title(), "OK");
+    EXPECT_TRUE(alert->tapActionWithTitle("OK"));
+    EXPECT_TRUE(m_mails.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: with DZ_SCREENSHOT_DIR set, writes pictures of the screen to look at.
+TEST_F(ExportScreen, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("DZ_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set DZ_SCREENSHOT_DIR to write screenshots";
+    QImage chart(1000, 700, QImage::Format_ARGB32_Premultiplied);
+    chart.fill(Qt::transparent);
+    {
+        QPainter p(&chart);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(200, 148, 600, 4);
+        p.drawRect(498, 150, 4, 350);
+        p.drawRect(300, 398, 400, 4);
+        for (const QPoint c :
+             {QPoint(200, 150), QPoint(800, 150), QPoint(300, 400), QPoint(500, 500), QPoint(700, 400)}) {
+            p.setBrush(Qt::black);
+            p.drawRect(QRect(c - QPoint(60, 60), QSize(120, 120)));
+            p.setBrush(QColor(255, 255, 255, 230));
+            p.drawRect(QRect(c + QPoint(-60, 66), QSize(120, 26)));
+        }
+    }
+    auto grab = [&](const QString& name) {
+        QImage shot(m_window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(2);
+        shot.fill(Qt::black);
+        QPainter painter(&shot);
+        m_window->render(&painter);
+        painter.end();
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
+    };
+    for (const char* background : {"#3F51B5", "background_three.png"}) {
+        CaptureViewController* screen = show(background);
+        screen->setImageC(ui::Image(chart));
+        screen->captureImage()->setImage(ui::Image(chart));
+        grab(QStringLiteral("export-%1.png").arg(QString(background).remove('#').remove(".png")));
+        QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+        grab(QStringLiteral("export-%1-menu.png").arg(QString(background).remove('#').remove(".png")));
+    }
+    CaptureViewController* screen = static_cast<CaptureViewController*>(m_nav->topViewController());
+    screen->sharelink();
+    grab("export-share.png");
+    screen->presentedViewController()->dismissViewControllerAnimated(false);
+    tapRow(screen, 5);
+    grab("export-mail.png");
+    screen->presentedViewController()->dismissViewControllerAnimated(false);
+    tapRow(screen, 0);
+    QTest::qWait(50);
+    grab("export-consent.png");
+    ASSERT_TRUE(answerConsent(true));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 3000));
+    grab("export-saved.png");
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "platform/photos/FolderPhotoLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <future>
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+
+using photos::AuthorizationStatus;
+using ui::FolderPhotoLibrary;
+
+namespace {
+
+const std::string kAlbum = "Davevuve Zezo";
+
+class FolderLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_pictures = m_tmp.filePath(QStringLiteral("Pictures"));
+    }
+
+    FolderPhotoLibrary::Options options()
+    {
+        FolderPhotoLibrary::Options o;
+        o.folder = m_pictures;
+        o.settingsFile = m_tmp.filePath(QStringLiteral("platform.ini"));
+        o.prompt = [this](const QString&, FolderPhotoLibrary::Answer answer) {
+            ++m_prompts;
+            m_answer = std::move(answer);
+        };
+        return o;
+    }
+    std::shared_ptr<FolderPhotoLibrary> make() { return std::make_shared<FolderPhotoLibrary>(options()); }
+
+    // A library to which the user has said "OK".
+    std::shared_ptr<FolderPhotoLibrary> granted(FolderPhotoLibrary::Options o)
+    {
+        auto library = std::make_shared<FolderPhotoLibrary>(std::move(o));
+        library->requestAuthorization({});
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_answer != nullptr; }, 2000));
+        if (m_answer) m_answer(true);
+        library->drain();
+        return library;
+    }
+    std::shared_ptr<FolderPhotoLibrary> granted() { return granted(options()); }
+
+    QTemporaryDir m_tmp;
+    QString m_pictures;
+    int m_prompts = 0;
+    FolderPhotoLibrary::Answer m_answer;
+};
+
+// Runs one change and waits for its completion; answers the error text, empty on success.
+// Change blocks and completions never run on the caller's (main) thread.
+std::string change(FolderPhotoLibrary& library, photos::Library::ChangeBlock block)
+{
+    std::promise<std::string> done;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id blockThread;
+    library.performChanges(
+        [&, block = std::move(block)](photos::ChangeRequests& c) {
+            blockThread = std::this_thread::get_id();
+            block(c);
+        },
+        [&](bool ok, const std::optional<photos::Error>& error) {
+            EXPECT_NE(std::this_thread::get_id(), caller);
+            done.set_value(ok ? std::string() : (error ? error->description : std::string("?")));
+        });
+    std::string result = done.get_future().get();
+    EXPECT_NE(blockThread, caller);
+    return result;
+}
+
+std::string createAlbum(FolderPhotoLibrary& library, const std::string& title)
+{
+    return change(
+        library, [title](photos::ChangeRequests& c) { c.creationRequestForAssetCollectionWithTitle(title); });
+}
+
+std::string saveInto(FolderPhotoLibrary& library, const std::string& title, const QImage& image)
+{
+    photos::Image picture = std::make_shared<ui::PhotoImage>(image);
+    return change(library, [title, picture](photos::ChangeRequests& c) {
+        auto* album = c.changeRequestForAssetCollection(photos::AssetCollection{title, title});
+        if (!album) return;
+        auto request = c.creationRequestForAssetFromImage(picture);
+        album->addAssets({*request.placeholderForCreatedAsset});
+    });
+}
+
+QImage solid(QColor colour, int w = 40, int h = 30)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Noise does not compress: its PNG is about as large as its pixels.
+QImage noise(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, QRandomGenerator::global()->generate());
+    }
+    return image;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(FolderLibraryFolder, TheEnvironmentNamesTheFolderOtherwiseThePicturesFolder)
+{
+    const QByteArray old = qgetenv("DZ_PICTURES_DIR");
+    qputenv("DZ_PICTURES_DIR", "/tmp/dz-elsewhere");
+    EXPECT_EQ(FolderPhotoLibrary::defaultFolder(), "/tmp/dz-elsewhere");
+    qunsetenv("DZ_PICTURES_DIR");
+    EXPECT_EQ(FolderPhotoLibrary::defaultFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    if (!old.isNull()) qputenv("DZ_PICTURES_DIR", old);
+}
+
+TEST_F(FolderLibrary, OnePromptAnswersEveryWaitingRequestOnTheQueueAndOkIsRemembered)
+{
+    auto library = make();
+    EXPECT_EQ(library->authorizationStatus(), AuthorizationStatus::NotDetermined);
+    std::mutex mutex;
+    std::vector<std::pair<AuthorizationStatus, std::thread::id>> heard;
+    for (int i = 0; i < 3; ++i) {
+        library->requestAuthorization([&](AuthorizationStatus s) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            heard.emplace_back(s, std::this_thread::get_id());
+        });
+    }
+    EXPECT_EQ(m_prompts, 0) << "the question is asked from the event loop, not from inside the request";
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompts, 1, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_prompts, 1);
+    m_answer(true);
+    m_answer(true);  // a second tap on the same question changes nothing
+    library->drain();
+    ASSERT_EQ(heard.size(), 3u);
+    for (const auto& [status, thread] : heard) {
+        EXPECT_EQ(status, AuthorizationStatus::Authorized);
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    // The next start knows the answer.
+    EXPECT_EQ(make()->authorizationStatus(), AuthorizationStatus::Authorized);
+}
+
+TEST_F(FolderLibrary, ARefusalLastsUntilTheApplicationQuits)
+{
+    auto library = make();
+    std::promise<AuthorizationStatus> first;
+    library->requestAuthorization([&](AuthorizationStatus s) { first.set_value(s); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_answer != nullptr, 2000);
+    m_answer(false);
+    EXPECT_EQ(first.get_future().get(), AuthorizationStatus::Denied);
+
+    std::promise<AuthorizationStatus> again;
+    library->requestAuthorization([&](AuthorizationStatus s) { again.set_value(s); });
+    EXPECT_EQ(again.get_future().get(), AuthorizationStatus::Denied);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_prompts, 1) << "no second question in the same run";
+    EXPECT_NE(createAlbum(*library, kAlbum), "");
+    EXPECT_FALSE(QDir(m_pictures).exists());
+
+    EXPECT_EQ(make()->authorizationStatus(), AuthorizationStatus::NotDetermined);
+}
+
+TEST_F(FolderLibrary, AnUnusableFolderIsRestrictedAndNeverAsked)
+{
+    // A regular file where a folder should be: nothing can be made under it, whoever runs.
+    QFile blocker(m_tmp.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto o = options();
+    o.folder = m_tmp.filePath(QStringLiteral("file/Pictures"));
+    auto library = std::make_shared<FolderPhotoLibrary>(o);
+    EXPECT_EQ(library->authorizationStatus(), AuthorizationStatus::Restricted);
+    std::promise<AuthorizationStatus> heard;
+    library->requestAuthorization([&](AuthorizationStatus s) { heard.set_value(s); });
+    EXPECT_EQ(heard.get_future().get(), AuthorizationStatus::Restricted);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_prompts, 0);
+}
+
+TEST_F(FolderLibrary, WithoutAccessNothingIsFoundOrWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(m_pictures + "/" + QString::fromStdString(kAlbum)));
+    auto library = make();
+    EXPECT_TRUE(library->fetchAssetCollectionsWithTitle(kAlbum).empty());
+    EXPECT_NE(saveInto(*library, kAlbum, solid(Qt::red)), "");
+    EXPECT_TRUE(entries(m_pictures + "/" + QString::fromStdString(kAlbum)).isEmpty());
+}
+
+TEST_F(FolderLibrary, TheAlbumIsOneFolderAndEveryPictureAFileOfItsOwn)
+{
+    auto library = granted();
+    EXPECT_TRUE(library->fetchAssetCollectionsWithTitle(kAlbum).empty());
+    EXPECT_EQ(createAlbum(*library, kAlbum), "");
+    EXPECT_EQ(createAlbum(*library, kAlbum), "") << "making an album that exists is no error";
+    EXPECT_EQ(entries(m_pictures), QStringList{QString::fromStdString(kAlbum)});
+    const auto found = library->fetchAssetCollectionsWithTitle(kAlbum);
+    ASSERT_EQ(found.size(), 1u);
+
+    // Saved within the same second, so the names must differ by more than the time.
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    for (const QColor& c : colours) EXPECT_EQ(saveInto(*library, kAlbum, solid(c)), "");
+    const QString album = m_pictures + "/" + QString::fromStdString(kAlbum);
+    const QStringList files = entries(album);
+    ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString();
+    QList<QColor> seen;
+    for (const QString& f : files) {
+        EXPECT_TRUE(f.startsWith("IMG_") && f.endsWith(".png")) << f.toStdString();
+        const QImage back(album + "/" + f);
+        ASSERT_FALSE(back.isNull()) << f.toStdString();
+        EXPECT_EQ(back.size(), QSize(40, 30));
+        seen.append(back.pixelColor(5, 5));
+    }
+    for (const QColor& c : colours) EXPECT_TRUE(seen.contains(c));
+}
+
+TEST_F(FolderLibrary, AlbumTitlesNameOnePlainSubFolder)
+{
+    auto library = granted();
+    for (const std::string& title :
+         std::vector<std::string>{"", ".", "..", "a/b", "../Escape", std::string("nul\0x", 5)}) {
+        EXPECT_FALSE(FolderPhotoLibrary::isUsableTitle(title)) << title;
+        EXPECT_NE(createAlbum(*library, title), "") << title;
+        EXPECT_TRUE(library->fetchAssetCollectionsWithTitle(title).empty()) << title;
+    }
+    EXPECT_FALSE(QDir(m_tmp.filePath("Escape")).exists());
+    EXPECT_TRUE(FolderPhotoLibrary::isUsableTitle("Davevuve Zezo"));
+    EXPECT_TRUE(FolderPhotoLibrary::isUsableTitle("..hidden but plain"));
+}
+
+TEST_F(FolderLibrary, AWriteThatRunsOutOfSpaceLeavesNothingBehind)
+{
+    auto o = options();
+    int calls = 0;
+    o.write = [&calls](int fd, const void* data, std::size_t size) -> ssize_t {
+        // Half of the picture goes to disk, then the disk is full.
+        if (++calls == 1) return ::write(fd, data, size / 2);
+        errno = ENOSPC;
+        return -1;
+    };
+    auto library = granted(o);
+    ASSERT_EQ(createAlbum(*library, kAlbum), "");
+    const std::string error = saveInto(*library, kAlbum, noise(64, 64));
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    EXPECT_GE(calls, 2);
+    EXPECT_TRUE(entries(m_pictures + "/" + QString::fromStdString(kAlbum)).isEmpty());
+}
+
+// The same on a real small disk, when this process may mount one.
+TEST_F(FolderLibrary, AFullDiskLeavesNothingBehind)
+{
+    ASSERT_TRUE(QDir().mkpath(m_pictures));
+    const std::string target = m_pictures.toStdString();
+    if (::geteuid() != 0 || ::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small disk here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{target};
+    auto library = granted();
+    ASSERT_EQ(createAlbum(*library, kAlbum), "");
+    const std::string error = saveInto(*library, kAlbum, noise(256, 256));  // about 190 KiB
+    EXPECT_NE(error, "");
+    const QString album = m_pictures + "/" + QString::fromStdString(kAlbum);
+    EXPECT_TRUE(entries(album).isEmpty());
+    EXPECT_EQ(saveInto(*library, kAlbum, solid(Qt::red)), "") << "the small picture still fits";
+    EXPECT_EQ(entries(album).size(), 1);
+}
+
+}  // namespace
