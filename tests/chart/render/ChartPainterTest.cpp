@@ -102,9 +102,16 @@ LineSpot verticalLineSpot(const Canvas& c)
     throw std::runtime_error("no free vertical line");
 }
 
-QImage placeholder()
+// The placeholder picture as a 100-point button shows it at one pixel per point, over black.
+QImage placeholderOverBlack()
 {
-    return QImage(QStringLiteral(":/images/add2.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage add2 = QImage(QStringLiteral(":/images/add2.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .scaled(100, 100, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out(100, 100, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::black);
+    QPainter(&out).drawImage(0, 0, add2);
+    return out;
 }
 
 class ChartPicture : public ::testing::Test {
@@ -130,15 +137,15 @@ TEST_F(ChartPicture, ShowsEveryElementAtOnePixelPerPointOverTransparency)
     EXPECT_EQ(at(picture, c, spot.line.x - 4, spot.y), 0u);
     EXPECT_EQ(at(picture, c, spot.line.x + spot.line.width + 4, spot.y), 0u);
 
-    // A photo button: white border inside its frame, the placeholder inside it.
+    // A photo button: white border inside its frame, the placeholder over black inside it.
     const Element& button = first(c, ElementKind::PhotoButton);
     const Rect f = button.frame;
-    const QImage add2 = placeholder();
-    ASSERT_FALSE(add2.isNull());
+    const QImage add2 = placeholderOverBlack();
+    ASSERT_NE(add2.pixel(50, 30), add2.pixel(5, 5));  // a picture, not a plain square
     EXPECT_EQ(at(picture, c, f.x + 0.5, f.y + 50), 0xffffffffu);
     EXPECT_EQ(at(picture, c, f.x + 1.5, f.y + 50), 0xffffffffu);
     EXPECT_EQ(at(picture, c, f.x + 50, f.y + f.height - 0.5), 0xffffffffu);
-    for (QPoint p : {QPoint(10, 10), QPoint(50, 50), QPoint(30, 70), QPoint(97, 3)})
+    for (QPoint p : {QPoint(10, 10), QPoint(50, 30), QPoint(50, 70), QPoint(75, 75), QPoint(97, 3)})
         EXPECT_EQ(at(picture, c, f.x + p.x() + 0.5, f.y + p.y() + 0.5), add2.pixel(p))
             << p.x() << "," << p.y();
 
