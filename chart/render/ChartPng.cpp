@@ -151,6 +151,7 @@ public:
             const unsigned char* row = m_band.constScanLine(r + above);
             const unsigned char* up = above || r > 0 ? m_band.constScanLine(r + above - 1) : m_zeros.data();
             z.bytes(&kFilterUp, 1);
+            z.beginRow(m_filtered.data());
             std::size_t done = 0;
             for (auto [first, end] : m_painted) {
                 const std::size_t spanEnd = std::size_t(end) * 4;
@@ -174,7 +175,7 @@ public:
                         m_filtered[i] = static_cast<unsigned char>(m_current[i] - m_previous[i]);
                         m_previous[i] = m_current[i];
                     }
-                    z.bytes(&m_filtered[from], k - from);
+                    z.rowStretch(from, k);
                     done = k;
                 }
             }

@@ -15,15 +15,46 @@ namespace {
 
 constexpr std::uint32_t kAdlerBase = 65521;
 constexpr std::size_t kMaxMatch = 258;
+constexpr std::size_t kWindow = 32768;
+// Tokens: a literal byte is below 256; a match is kMatch | (distance - 1) << 9 | length; a run
+// of zeros after a zero is kZeros | count.
 constexpr std::uint32_t kMatch = 0x80000000u;
-constexpr std::uint32_t kFar = 0x40000000u;  // distance 4 instead of 1
-constexpr std::uint32_t kZeros = 0x20000000u;
-constexpr std::uint32_t kCountMask = 0x1fffffffu;
+constexpr std::uint32_t kZeros = 0x40000000u;
+constexpr std::uint32_t kCountMask = 0x3fffffffu;
 
 constexpr int kLiteralCodes = 286;
 constexpr int kEndOfBlock = 256;
-constexpr int kDistanceCodes = 4;  // codes 0 (distance 1) to 3 (distance 4)
+constexpr int kDistanceCodes = 30;
 constexpr int kMaxBits = 15;
+constexpr int kHashBits = 12;
+
+constexpr int kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The distance code of every distance, 1 to 32768.
+const std::array<std::uint8_t, kWindow + 1>& distanceCodeTable()
+{
+    static const auto table = [] {
+        std::array<std::uint8_t, kWindow + 1> t{};
+        int code = 0;
+        for (std::size_t d = 1; d <= kWindow; ++d) {
+            while (code < 29 && kDistanceBase[code + 1] <= int(d)) ++code;
+            t[d] = std::uint8_t(code);
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline std::uint32_t hashOf(const unsigned char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return (v * 2654435761u) >> (32 - kHashBits);
+}
 
 constexpr int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -165,7 +196,7 @@ std::vector<Code> canonicalCodes(const std::vector<int>& lengths)
 
 constexpr std::size_t kBlockTokens = std::size_t(1) << 16;
 
-RowDeflate::RowDeflate()
+RowDeflate::RowDeflate() : m_seen(std::size_t(1) << kHashBits)
 {
     m_tokens.reserve(kBlockTokens);
 }
@@ -181,6 +212,7 @@ void RowDeflate::start(std::string& out, bool last)
     m_b = 0;
     m_size = 0;
     m_lastByte = 0;
+    ++m_generation;
 }
 
 void RowDeflate::put(std::uint32_t bits, int count)
@@ -205,9 +237,9 @@ void RowDeflate::alignToByte()
     m_bits = 0;
 }
 
-void RowDeflate::match(std::size_t length, int distance)
+void RowDeflate::match(std::size_t length, std::size_t distance)
 {
-    token(kMatch | (distance == 4 ? kFar : 0) | std::uint32_t(length));
+    token(kMatch | std::uint32_t(distance - 1) << 9 | std::uint32_t(length));
 }
 
 void RowDeflate::zeroRun(std::size_t n)
@@ -219,7 +251,7 @@ void RowDeflate::zeroRun(std::size_t n)
     }
 }
 
-void RowDeflate::bytes(const unsigned char* data, std::size_t n)
+void RowDeflate::account(const unsigned char* data, std::size_t n)
 {
     for (std::size_t done = 0; done < n;) {
         const std::size_t part = std::min<std::size_t>(n - done, std::size_t(1) << 30);
@@ -228,39 +260,77 @@ void RowDeflate::bytes(const unsigned char* data, std::size_t n)
         m_b = std::uint32_t(sum >> 16);
         done += part;
     }
-    if (n == 0) return;
     m_size += n;
     m_lastByte = data[n - 1];
+}
 
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t limit = std::min(kMaxMatch, n - i);
+void RowDeflate::bytes(const unsigned char* data, std::size_t n)
+{
+    if (n == 0) return;
+    ++m_generation;
+    tokenize(data, 0, n);
+    ++m_generation;
+}
+
+void RowDeflate::beginRow(const unsigned char* row)
+{
+    m_row = row;
+    ++m_generation;
+}
+
+void RowDeflate::rowStretch(std::size_t from, std::size_t to)
+{
+    if (to > from) tokenize(m_row, from, to);
+}
+
+void RowDeflate::tokenize(const unsigned char* base, std::size_t from, std::size_t to)
+{
+    account(base + from, to - from);
+    std::size_t i = from;
+    while (i < to) {
+        const std::size_t limit = std::min(kMaxMatch, to - i);
         std::size_t best = 0;
-        int distance = 1;
-        if (i >= 1 && data[i] == data[i - 1]) {
+        std::size_t distance = 1;
+        if (i > from && base[i] == base[i - 1]) {
             // A long run of zeros is one token, however many matches it takes.
-            if (data[i] == 0 && limit == kMaxMatch) {
-                const std::size_t run = matchLength(data + i, data + i - 1, n - i);
+            if (base[i] == 0 && limit == kMaxMatch) {
+                const std::size_t run = matchLength(base + i, base + i - 1, to - i);
                 if (run >= kMaxMatch) {
                     zeroRun(run);
                     i += run;
                     continue;
                 }
             }
-            best = matchLength(data + i, data + i - 1, limit);
+            best = matchLength(base + i, base + i - 1, limit);
         }
-        if (i >= 4 && best < limit) {
-            const std::size_t pixel = matchLength(data + i, data + i - 4, limit);
+        if (i >= from + 4 && best < limit) {
+            const std::size_t pixel = matchLength(base + i, base + i - 4, limit);
             if (pixel > best) {
                 best = pixel;
                 distance = 4;
             }
         }
+        // What came before in this stretch or an earlier stretch of the row: the same picture
+        // in the box before, the same name in the plate before. A match must not run past the
+        // end of the stretch it repeats: the row buffer holds stale bytes after it.
+        if (best < limit && limit >= 4) {
+            Seen& seen = m_seen[hashOf(base + i)];
+            if (seen.generation == m_generation && seen.position < i && i - seen.position <= kWindow) {
+                const std::size_t room = std::min<std::size_t>(limit, seen.end - seen.position);
+                const std::size_t length = matchLength(base + i, base + seen.position, room);
+                // A far match costs more bits than a near one of the same length.
+                if (length >= 4 && length > best + 1) {
+                    best = length;
+                    distance = i - seen.position;
+                }
+            }
+            seen = {std::uint32_t(i), std::uint32_t(to), m_generation};
+        }
         if (best >= 3) {
             match(best, distance);
             i += best;
         } else {
-            literal(data[i]);
+            literal(base[i]);
             ++i;
         }
     }
@@ -283,6 +353,7 @@ void RowDeflate::zeros(std::size_t n)
 
 void RowDeflate::writeBlock(bool final)
 {
+    const auto& codeOfDistance = distanceCodeTable();
     // Symbol frequencies, with the runs of zeros spelled out as the matches they become.
     std::vector<std::uint64_t> literalFreq(kLiteralCodes, 0);
     std::vector<std::uint64_t> distanceFreq(kDistanceCodes, 0);
@@ -291,7 +362,7 @@ void RowDeflate::writeBlock(bool final)
             ++literalFreq[t];
         } else if (t & kMatch) {
             ++literalFreq[kLengthSymbols[t & 0x1ff].symbol];
-            ++distanceFreq[(t & kFar) ? 3 : 0];
+            ++distanceFreq[codeOfDistance[((t >> 9) & 0x7fff) + 1]];
         } else {
             const std::size_t n = t & kCountMask;
             literalFreq[kLengthSymbols[kMaxMatch].symbol] += n / kMaxMatch;
@@ -310,16 +381,19 @@ void RowDeflate::writeBlock(bool final)
     if (std::count_if(literalFreq.begin(), literalFreq.end(), [](auto f) { return f > 0; }) < 2)
         literalFreq[0] = std::max<std::uint64_t>(literalFreq[0], 1);
     distanceFreq[0] = std::max<std::uint64_t>(distanceFreq[0], 1);
-    distanceFreq[3] = std::max<std::uint64_t>(distanceFreq[3], 1);
+    if (std::count_if(distanceFreq.begin(), distanceFreq.end(), [](auto f) { return f > 0; }) < 2)
+        distanceFreq[1] = 1;
 
     const std::vector<int> literalLengths = codeLengths(literalFreq, kMaxBits);
     const std::vector<int> distanceLengths = codeLengths(distanceFreq, kMaxBits);
     int literalCount = kLiteralCodes;
     while (literalCount > 257 && literalLengths[std::size_t(literalCount - 1)] == 0) --literalCount;
+    int distanceCount = kDistanceCodes;
+    while (distanceCount > 1 && distanceLengths[std::size_t(distanceCount - 1)] == 0) --distanceCount;
 
     // The two lists of code lengths, run-length coded as one sequence.
     std::vector<int> all(literalLengths.begin(), literalLengths.begin() + literalCount);
-    all.insert(all.end(), distanceLengths.begin(), distanceLengths.end());
+    all.insert(all.end(), distanceLengths.begin(), distanceLengths.begin() + distanceCount);
     struct Rle {
         int symbol;
         int extra;
@@ -369,7 +443,7 @@ void RowDeflate::writeBlock(bool final)
     put(final ? 1 : 0, 1);
     put(2, 2);  // dynamic codes
     put(std::uint32_t(literalCount - 257), 5);
-    put(std::uint32_t(kDistanceCodes - 1), 5);
+    put(std::uint32_t(distanceCount - 1), 5);
     put(std::uint32_t(lengthCount - 4), 4);
     for (int k = 0; k < lengthCount; ++k)
         put(std::uint32_t(lengthLengths[std::size_t(kCodeLengthOrder[k])]), 3);
@@ -391,14 +465,16 @@ void RowDeflate::writeBlock(bool final)
         lengths[length] = {sym.bits | (std::uint32_t(ls.extra) << sym.count), sym.count + ls.extraBits};
     }
     const Code near = distanceCodes[0];
-    const Code far = distanceCodes[3];
 
     for (std::uint32_t t : m_tokens) {
         if (t < 256) {
             emit(literalCodes[t]);
         } else if (t & kMatch) {
             emit(lengths[t & 0x1ff]);
-            emit((t & kFar) ? far : near);
+            const std::size_t distance = ((t >> 9) & 0x7fff) + 1;
+            const int code = codeOfDistance[distance];
+            emit(distanceCodes[std::size_t(code)]);
+            put(std::uint32_t(distance - std::size_t(kDistanceBase[code])), kDistanceExtra[code]);
         } else {
             std::size_t n = t & kCountMask;
             for (; n >= kMaxMatch; n -= kMaxMatch) {

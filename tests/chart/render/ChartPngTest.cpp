@@ -112,6 +112,45 @@ TEST(RowDeflate, PiecesInflateToWhatWentInWithItsChecksum)
     }
 }
 
+// Rows given in stretches: the bytes between stretches are zeros in the stream, whatever the
+// row buffer holds there, and a stretch may repeat an earlier one.
+TEST(RowDeflate, RowStretchesReadOnlyTheirOwnBytes)
+{
+    const std::string box = randomBytes(400, 4, 5);
+    std::string row = randomBytes(20000, 5);  // stale bytes everywhere
+    struct Stretch {
+        std::size_t from, to;
+    };
+    // The first stretch holds half a box; the stale bytes after it happen to hold the rest,
+    // which the later whole boxes must not be matched against.
+    const std::vector<Stretch> stretches = {
+        {100, 300}, {900, 1300}, {1700, 2100}, {2105, 2300}, {19000, 20000}};
+    for (std::size_t k = 0; k < 3; ++k) row.replace(stretches[k].from, box.size(), box);
+    row.replace(2105, 195, box.substr(0, 195));
+    std::string expected;
+    std::string stream;
+    RowDeflate z;
+    z.start(stream, true);
+    for (int r = 0; r < 3; ++r) {
+        z.beginRow(reinterpret_cast<const unsigned char*>(row.data()));
+        std::size_t done = 0;
+        for (const Stretch& s : stretches) {
+            z.zeros(s.from - done);
+            z.rowStretch(s.from, s.to);
+            expected += std::string(s.from - done, '\0') + row.substr(s.from, s.to - s.from);
+            done = s.to;
+        }
+        z.zeros(row.size() - done);
+        expected += std::string(row.size() - done, '\0');
+        row[19500] ^= 0x55;  // the next row differs
+    }
+    z.finish();
+    EXPECT_EQ(z.adler(), adler32(1, reinterpret_cast<const Bytef*>(expected.data()), uInt(expected.size())));
+    EXPECT_TRUE(inflateRaw(stream) == expected);
+    // The repeated boxes cost far less than their bytes.
+    EXPECT_LT(stream.size(), 3 * (box.size() + 1000 + 300));
+}
+
 TEST(RowDeflate, FlatPicturesCompressWell)
 {
     // Rows of a transparent picture after filtering: a filter byte and zeros.
