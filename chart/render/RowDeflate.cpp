@@ -194,7 +194,7 @@ std::vector<Code> canonicalCodes(const std::vector<int>& lengths)
 
 }  // namespace
 
-constexpr std::size_t kBlockTokens = std::size_t(1) << 16;
+constexpr std::size_t kBlockTokens = std::size_t(1) << 14;
 
 RowDeflate::RowDeflate() : m_seen(std::size_t(1) << kHashBits)
 {

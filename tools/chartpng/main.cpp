@@ -2,8 +2,14 @@
 // the chart screen does, and writes the chart picture that "Preview" makes of it as a PNG.
 
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -61,24 +67,40 @@ int main(int argc, char** argv)
     // Names need a GUI application for their fonts; unless told otherwise it draws off screen.
     qInstallMessageHandler(quiet);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No event loop runs here, so the plain dispatcher does, and it starts faster than GLib's.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
+    // The platform plugin is loaded; nothing else here needs a plugin (PNG is built in), so
+    // reading pictures need not search the plugin folders first.
+    QCoreApplication::setLibraryPaths({});
     initApplicationResources();
 
     const chart::Canvas& canvas = model.scene.scrollSubview;
     const QSizeF content(model.scene.scrollviewwidth, model.scene.scrollviewHeight);
-    // Written under a temporary name and renamed when complete: a failure leaves no file.
-    QSaveFile file(QString::fromStdString(output));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(1, "cannot write " + output + ": " + file.errorString().toStdString());
+    // Written under a temporary name beside the file and renamed over it when complete, so a
+    // failure leaves no file and nobody sees half a picture. Unlike QSaveFile this does not
+    // wait for the disk to confirm the bytes: that wait costs more than the whole drawing, and
+    // a picture lost to a power cut can simply be made again.
+    const QString path = QString::fromStdString(output);
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return fail(1, "cannot write " + output + ": " + file.errorString().toStdString());
     QString error;
-    if (!chart::writeChartPng(file, canvas, content, {}, {}, &error) || !file.commit()) {
-        file.cancelWriting();
+    if (!chart::writeChartPng(file, canvas, content, {}, {}, &error) || !file.flush())
         return fail(1,
                     "cannot write " + output + ": " +
                         (error.isEmpty() ? file.errorString() : error).toStdString());
-    }
-    return 0;
+    // A temporary file is private to its owner; the picture gets the permissions of a new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(file.handle(), 0666 & ~mask) != 0 ||
+        std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(1, "cannot write " + output + ": " + std::strerror(errno));
+    file.setAutoRemove(false);
+    // Done: leave without tearing down the fonts and the application, which takes longer than
+    // the drawing did and frees nothing the system does not free anyway.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(0);
 }
