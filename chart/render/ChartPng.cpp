@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -63,22 +65,35 @@ void closeChunk(std::string& chunk, const char type[4])
     putUint32(chunk, std::uint32_t(crc));
 }
 
-// One premultiplied ARGB32 row as PNG's straight RGBA bytes.
-void toStraightRgba(const QRgb* in, int width, unsigned char* out)
+// A premultiplied ARGB32 pixel as PNG's straight R, G, B, A bytes, packed in a word in memory
+// order.
+inline std::uint32_t straightRgba(QRgb p)
 {
-    for (int x = 0; x < width; ++x, out += 4) {
-        QRgb p = in[x];
-        const unsigned a = qAlpha(p);
-        if (a == 0) {
-            std::memset(out, 0, 4);
-            continue;
-        }
-        if (a != 255) p = qUnpremultiply(p);
-        out[0] = static_cast<unsigned char>(qRed(p));
-        out[1] = static_cast<unsigned char>(qGreen(p));
-        out[2] = static_cast<unsigned char>(qBlue(p));
-        out[3] = static_cast<unsigned char>(a);
-    }
+    const std::uint32_t a = qAlpha(p);
+    if (a == 0) return 0;
+    if (a != 255) p = qUnpremultiply(p);
+    if constexpr (std::endian::native == std::endian::little)
+        return std::uint32_t(qRed(p)) | std::uint32_t(qGreen(p)) << 8 | std::uint32_t(qBlue(p)) << 16 | a << 24;
+    else
+        return std::uint32_t(qRed(p)) << 24 | std::uint32_t(qGreen(p)) << 16 | std::uint32_t(qBlue(p)) << 8 | a;
+}
+
+// Each byte of `a` minus the same byte of `b`, modulo 256, without borrows between bytes.
+inline std::uint32_t byteDifference(std::uint32_t a, std::uint32_t b)
+{
+    return ((a | 0x80808080u) - (b & 0x7f7f7f7fu)) ^ ((a ^ ~b) & 0x80808080u);
+}
+
+inline std::uint32_t load(const unsigned char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void store(unsigned char* p, std::uint32_t v)
+{
+    std::memcpy(p, &v, 4);
 }
 
 // A band after filtering and compression: the IDAT chunk to write, and what the zlib stream's
@@ -92,7 +107,16 @@ struct Compressed {
 // Two runs of bytes are equal; short runs, compared often.
 inline bool same(const unsigned char* a, const unsigned char* b, std::size_t n)
 {
-    return std::memcmp(a, b, n) == 0;
+    std::uint64_t difference = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        difference |= x ^ y;
+    }
+    for (; i < n; ++i) difference |= std::uint64_t(a[i] ^ b[i]);
+    return difference == 0;
 }
 
 // What one worker keeps between bands: its band of pixels and its row buffers.
@@ -107,9 +131,9 @@ public:
     BandEncoder(int width, int bandHeight) : m_width(width), m_rowBytes(std::size_t(width) * 4)
     {
         m_band = allocateTransparentPicture(QSize(width, bandHeight + 1));
-        m_previous.resize(m_rowBytes);
-        m_current.resize(m_rowBytes);
-        m_filtered.resize(m_rowBytes);
+        // Left uninitialised: only bytes written for the current band are ever read.
+        m_previous.reset(new unsigned char[m_rowBytes]);
+        m_filtered.reset(new unsigned char[m_rowBytes]);
     }
 
     bool ok() const { return !m_band.isNull(); }
@@ -133,7 +157,7 @@ public:
         if (above) {
             const QRgb* row = reinterpret_cast<const QRgb*>(m_band.constScanLine(0));
             for (auto [first, end] : m_painted)
-                toStraightRgba(row + first, end - first, &m_previous[std::size_t(first) * 4]);
+                for (int x = first; x < end; ++x) store(&m_previous[std::size_t(x) * 4], straightRgba(row[x]));
         } else {
             if (m_zeros.empty()) m_zeros.assign(m_rowBytes, 0);
             for (auto [first, end] : m_painted)
@@ -151,7 +175,7 @@ public:
             const unsigned char* row = m_band.constScanLine(r + above);
             const unsigned char* up = above || r > 0 ? m_band.constScanLine(r + above - 1) : m_zeros.data();
             z.bytes(&kFilterUp, 1);
-            z.beginRow(m_filtered.data());
+            z.beginRow(m_filtered.get());
             std::size_t done = 0;
             for (auto [first, end] : m_painted) {
                 const std::size_t spanEnd = std::size_t(end) * 4;
@@ -169,11 +193,11 @@ public:
                     } while (k < spanEnd && !same(row + k, up + k, next - k));
                     // [from, k) differs from the row above.
                     z.zeros(from - done);
-                    toStraightRgba(reinterpret_cast<const QRgb*>(row + from), int((k - from) / 4),
-                                   &m_current[from]);
-                    for (std::size_t i = from; i < k; ++i) {
-                        m_filtered[i] = static_cast<unsigned char>(m_current[i] - m_previous[i]);
-                        m_previous[i] = m_current[i];
+                    const QRgb* pixels = reinterpret_cast<const QRgb*>(row);
+                    for (std::size_t i = from; i < k; i += 4) {
+                        const std::uint32_t straight = straightRgba(pixels[i / 4]);
+                        store(&m_filtered[i], byteDifference(straight, load(&m_previous[i])));
+                        store(&m_previous[i], straight);
                     }
                     z.rowStretch(from, k);
                     done = k;
@@ -211,11 +235,10 @@ private:
     int m_width;
     std::size_t m_rowBytes;
     QImage m_band;
-    // The converted row above, where it was painted; the row being converted; its filtered
-    // bytes; a row of zeros above the picture's first row.
-    std::vector<unsigned char> m_previous;
-    std::vector<unsigned char> m_current;
-    std::vector<unsigned char> m_filtered;
+    // The converted row above, where it was painted; the filtered row; a row of zeros above the
+    // picture's first row.
+    std::unique_ptr<unsigned char[]> m_previous;
+    std::unique_ptr<unsigned char[]> m_filtered;
     std::vector<unsigned char> m_zeros;
     RowDeflate m_deflate;
     PictureColumns m_painted;
