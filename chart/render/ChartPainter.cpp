@@ -628,7 +628,8 @@ QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoL
 
     const CanvasIndex index(canvas);
     const qint64 area = qint64(size.width()) * size.height();
-    const int threads = area >= 4'000'000 ? pictureThreads() : 1;
+    // Each thread needs font engines and caches of its own: one per four million pixels.
+    const int threads = int(std::clamp<qint64>(area / 4'000'000, 1, pictureThreads()));
     if (threads == 1) {
         paintChartPictureBand(picture, 0, canvas, index, scale, photos);
         return picture;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,9 +74,11 @@ inline std::uint32_t straightRgba(QRgb p)
     if (a == 0) return 0;
     if (a != 255) p = qUnpremultiply(p);
     if constexpr (std::endian::native == std::endian::little)
-        return std::uint32_t(qRed(p)) | std::uint32_t(qGreen(p)) << 8 | std::uint32_t(qBlue(p)) << 16 | a << 24;
+        return std::uint32_t(qRed(p)) | std::uint32_t(qGreen(p)) << 8 | std::uint32_t(qBlue(p)) << 16 |
+            a << 24;
     else
-        return std::uint32_t(qRed(p)) << 24 | std::uint32_t(qGreen(p)) << 16 | std::uint32_t(qBlue(p)) << 8 | a;
+        return std::uint32_t(qRed(p)) << 24 | std::uint32_t(qGreen(p)) << 16 | std::uint32_t(qBlue(p)) << 8 |
+            a;
 }
 
 // Each byte of `a` minus the same byte of `b`, modulo 256, without borrows between bytes.
@@ -157,7 +160,8 @@ public:
         if (above) {
             const QRgb* row = reinterpret_cast<const QRgb*>(m_band.constScanLine(0));
             for (auto [first, end] : m_painted)
-                for (int x = first; x < end; ++x) store(&m_previous[std::size_t(x) * 4], straightRgba(row[x]));
+                for (int x = first; x < end; ++x)
+                    store(&m_previous[std::size_t(x) * 4], straightRgba(row[x]));
         } else {
             if (m_zeros.empty()) m_zeros.assign(m_rowBytes, 0);
             for (auto [first, end] : m_painted)
@@ -314,10 +318,20 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
                 b = next++;
             }
             const int top = b * bandHeight;
-            Compressed c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+            std::optional<Compressed> c;
+            try {
+                c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+            } catch (const std::bad_alloc&) {
+                // Reported as a failed write below, like a full disk.
+            }
             std::lock_guard lock(mutex);
-            done[std::size_t(b)] = std::move(c);
+            if (!c) {
+                broken = stop = true;
+            } else {
+                done[std::size_t(b)] = std::move(c);
+            }
             changed.notify_all();
+            if (!c) return;
         }
     };
     std::vector<std::thread> pool;
