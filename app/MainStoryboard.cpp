@@ -1,8 +1,9 @@
 #include "app/MainStoryboard.h"
 
-#include "app/FirstViewController.h"
 #include "app/ViewController.h"
 #include "chart/TreeFrameViewController.h"
+#include "entry/FatherSiblingViewController.h"
+#include "entry/FirstViewController.h"
 #include "export/CaptureViewController.h"
 #include "resources/Resources.h"
 
@@ -11,6 +12,8 @@ std::unique_ptr<ui::Storyboard> makeMainStoryboard()
     initApplicationResources();
     auto storyboard = std::make_unique<ui::Storyboard>("Main");
     storyboard->registerScene("FirstViewController", [] { return std::make_unique<FirstViewController>(); });
+    storyboard->registerScene("FatherSiblingViewController",
+                              [] { return std::make_unique<FatherSiblingViewController>(); });
     storyboard->registerScene("TreeFrameViewController",
                               [] { return std::make_unique<TreeFrameViewController>(); });
     storyboard->registerScene("CaptureViewController",

@@ -1,5 +1,6 @@
 #include "platform/Button.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -147,6 +148,14 @@ QSize Button::sizeHint() const
     return QSize(std::max({s.width(), t.width() + 16, 30}), std::max({s.height(), t.height() + 8, 30}));
 }
 
+void Button::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void Button::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -179,6 +188,15 @@ void Button::paintEvent(QPaintEvent*)
     }
     if (isDown() && backgroundImageForState(state).isNull() && imageForState(state).isNull()) {
         p.fillRect(r, QColor(0, 0, 0, 30));
+    }
+    // A button reached with the keyboard shows that it has the focus.
+    if (hasFocus() && m_keyboardFocus) {
+        QPen ring(palette().color(QPalette::Highlight));
+        ring.setWidthF(2);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
     }
 }
 

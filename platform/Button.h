@@ -99,6 +99,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // An action is known by its member function's type and address bytes, so the same
@@ -131,6 +132,8 @@ private:
     ContentMode m_contentMode = ContentMode::ScaleToFitKeepingRatio;
     double m_borderWidth = 0;
     Color m_borderColor;
+    // The focus came from the keyboard (Tab), so it is shown.
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace ui

@@ -47,6 +47,11 @@ void Nib::registerNib(const std::string& name, CellFactory factory)
     nibRegistry()[name] = std::move(factory);
 }
 
+TableViewCell* Nib::instantiate() const
+{
+    return instantiateAs<TableViewCell>();
+}
+
 Nib Nib::nibWithNibName(const std::string& name)
 {
     Nib nib;

@@ -45,11 +45,11 @@ private:
     SceneFactory m_initial;
 };
 
-// A cell form by name. Cell classes register their form's factory once; tables make cells
-// from it.
+// A cell form by name. Cell classes register their form's factory once; tables and
+// collection views make cells from it.
 class Nib {
 public:
-    using CellFactory = std::function<TableViewCell*()>;
+    using CellFactory = std::function<QWidget*()>;
 
     static void registerNib(const std::string& name, CellFactory factory);
     // A nib with no factory when the name is unknown; instantiating it gives nullptr.
@@ -57,7 +57,17 @@ public:
 
     const std::string& name() const { return m_name; }
     bool isValid() const { return static_cast<bool>(m_factory); }
-    TableViewCell* instantiate() const { return m_factory ? m_factory() : nullptr; }
+    // A new cell of the form, or nullptr when there is no factory or the form makes some other
+    // kind of view (that view is deleted).
+    template <class Cell>
+    Cell* instantiateAs() const
+    {
+        QWidget* made = m_factory ? m_factory() : nullptr;
+        if (auto* cell = dynamic_cast<Cell*>(made)) return cell;
+        delete made;
+        return nullptr;
+    }
+    TableViewCell* instantiate() const;
 
 private:
     std::string m_name;

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 
 namespace ui {
@@ -12,6 +13,11 @@ bool g_endEditingSuppressed = false;
 void TextField::setEndEditingSuppressed(bool suppressed)
 {
     g_endEditingSuppressed = suppressed;
+}
+
+bool TextField::endEditingSuppressed()
+{
+    return g_endEditingSuppressed;
 }
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
@@ -124,8 +130,18 @@ void TextField::focusOutEvent(QFocusEvent* event)
     endEditing();
 }
 
+void TextField::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A touch on a field that holds the keyboard without being edited (Qt gave it the focus
+    // when the window became active) starts its editing, as a touch on any field does.
+    if (hasFocus()) m_editing = true;
+}
+
 void TextField::keyPressEvent(QKeyEvent* event)
 {
+    // So do keys typed into it; Tab only moves on.
+    if (hasFocus() && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) m_editing = true;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_delegate) (void)m_delegate->textFieldShouldReturn(this);
         event->accept();

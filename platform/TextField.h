@@ -58,11 +58,13 @@ public:
     // While a table rebuilds its rows the keyboard may move between fields of the same row;
     // that is not the end of anyone's editing.
     static void setEndEditingSuppressed(bool suppressed);
+    static bool endEditingSuppressed();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void onTextEdited(const QString& now);

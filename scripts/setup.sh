@@ -18,6 +18,10 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji fonts-wqy-microhei
   xdg-utils
 )
+# Tests also run the application on a virtual X server.
+if [ "$mode" != run ]; then
+  packages+=(xvfb xauth)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
-#include "app/FirstViewController.h"
 #include "app/Loader.h"
 #include "app/MainStoryboard.h"
+#include "entry/FirstViewController.h"
 #include "resources/Resources.h"
 
 #include "platform/Image.h"

@@ -132,4 +132,28 @@ TEST(ButtonPaint, DrawsBackgroundPictureOverWholeButton)
     EXPECT_EQ(canvas.pixelColor(0, 20), QColor(Qt::white));
 }
 
+TEST(ButtonPaint, ShowsTheFocusOnlyWhenTheKeyboardBroughtIt)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new ui::Button(&window);
+    button->setGeometry(10, 10, 44, 44);
+    button->setFocusPolicy(Qt::TabFocus);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto ring = [&] {
+        QImage canvas(44, 44, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        button->render(&canvas);
+        return canvas.pixelColor(1, 22) == button->palette().color(QPalette::Highlight);
+    };
+    button->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_FALSE(ring());
+    button->clearFocus();
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ring());
+}
+
 }  // namespace

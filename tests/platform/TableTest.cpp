@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ public:
     std::vector<ui::IndexPath> selected;
     bool configureText = true;
     std::int64_t sections = 1;
+    int configured = 0;
+    ui::TableView* table = nullptr;
+    std::vector<std::optional<ui::IndexPath>> endedRows;  // the row of each field whose editing ended
 
     std::int64_t numberOfSectionsInTableView(ui::TableView*) override { return sections; }
     std::int64_t numberOfRowsInSection(ui::TableView*, std::int64_t) override
@@ -51,12 +55,17 @@ public:
     }
     ui::TableViewCell* cellForRowAtIndexPath(ui::TableView* table, ui::IndexPath ip) override
     {
+        ++configured;
         auto* cell = static_cast<FieldCell*>(table->dequeueReusableCellWithIdentifier("tableViewCell"));
         ui::setTag(cell->field, ip.row);
         cell->field->setDelegate(this);
         if (configureText)
             cell->field->setText(QString::fromStdString(entries[static_cast<std::size_t>(ip.row)]));
         return cell;
+    }
+    QString titleForHeaderInSection(ui::TableView*, std::int64_t section) override
+    {
+        return QString("Section %1").arg(section);
     }
     void didSelectRowAtIndexPath(ui::TableView*, ui::IndexPath ip) override { selected.push_back(ip); }
     bool shouldChangeCharactersInRange(ui::TextField* f, ui::Range range, const QString& replacement) override
@@ -71,7 +80,12 @@ public:
         }
         return true;
     }
-    void textFieldDidEndEditing(ui::TextField* f) override { ended.push_back(f->text().toStdString()); }
+    void textFieldDidEndEditing(ui::TextField* f) override
+    {
+        ended.push_back(f->text().toStdString());
+        auto* cell = qobject_cast<ui::TableViewCell*>(f->parentWidget());
+        endedRows.push_back(table && cell ? table->indexPathForCell(cell) : std::nullopt);
+    }
     bool textFieldShouldReturn(ui::TextField* f) override
     {
         f->resignFirstResponder();
@@ -86,6 +100,7 @@ protected:
         ui::Nib::registerNib("tableViewCell", [] { return new FieldCell; });
         FieldCell::made = 0;
         table = new ui::TableView(&window);
+        form.table = table;
         table->setGeometry(window.rect());
         table->registerNib(ui::Nib::nibWithNibName("tableViewCell"), "tableViewCell");
         table->setDataSource(&form);
@@ -274,6 +289,19 @@ TEST_F(Table, CellThatHandlesItsOwnTouchesSelectsNoRow)
     EXPECT_EQ(form.ended.size(), 1u);
 }
 
+TEST_F(Table, TouchOnFieldThatGotTheKeyboardFromWindowActivationStartsItsEditing)
+{
+    ui::TextField* f = cell(0)->field;
+    f->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(f->hasFocus());
+    EXPECT_FALSE(f->isEditing());
+    QTest::mouseClick(f, Qt::LeftButton);
+    EXPECT_TRUE(f->isEditing());
+    QTest::keyClicks(f, "ida");
+    f->resignFirstResponder();
+    EXPECT_EQ(form.ended, (std::vector<std::string>{"ida"}));
+}
+
 TEST(TextFieldPlaceholder, ColouredThenPlainGoesBackToDefaultColour)
 {
     ui::TextField field;
@@ -284,6 +312,109 @@ TEST(TextFieldPlaceholder, ColouredThenPlainGoesBackToDefaultColour)
     field.setPlaceholder("Father Name");
     EXPECT_EQ(field.placeholderText(), "Father Name");
     EXPECT_EQ(field.placeholderColor(), standard);
+}
+
+}  // namespace
+
+namespace {
+
+// FieldCell rows are 50 points tall; the window shows 896 points of them.
+constexpr int kRowsInView = 896 / 50 + 1;
+
+TEST_F(Table, LongTableMakesCellsOnlyForRowsInViewAndReusesThemWhileScrolling)
+{
+    form.entries.resize(1000);
+    for (std::size_t i = 0; i < form.entries.size(); ++i) form.entries[i] = "row " + std::to_string(i);
+    // Rows not shown yet count with the table's row height until their cells are made.
+    table->setRowHeight(50);
+    form.configured = 0;
+    table->reloadData();
+    // A reload asks for the rows in view and a row beyond the edge, not for the whole list.
+    EXPECT_LE(form.configured, kRowsInView + 1);
+    EXPECT_LE(FieldCell::made, kRowsInView + 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1000);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 500}), nullptr);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 500}), QRect(0, 500 * 50, table->viewport()->width(), 50));
+
+    // A cell keeps what its earlier row set on it when scrolling hands it to another row.
+    FieldCell* first = cell(0);
+    first->button->setHidden(true);
+    const int made = FieldCell::made;
+    table->scrollToRowAtIndexPath({0, 500});
+    ASSERT_NE(cell(500), nullptr);
+    EXPECT_EQ(cell(500)->field->text(), "row 500");
+    EXPECT_EQ(cell(0), nullptr);
+    // Only a row's worth more at most: the view's edges may now cut two rows instead of one.
+    EXPECT_LE(FieldCell::made, made + 1);
+    const std::vector<ui::TableViewCell*> shown = table->visibleCells();
+    ASSERT_NE(std::find(shown.begin(), shown.end(), first), shown.end());
+    EXPECT_TRUE(first->button->isHidden());
+    // The cells in view are the rows that meet the view, in row order, at their places.
+    const QRect view(0, table->verticalScrollBar()->value(), table->viewport()->width(),
+                     table->viewport()->height());
+    const std::vector<ui::IndexPath> rows = table->indexPathsForVisibleRows();
+    ASSERT_EQ(rows.size(), shown.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(shown[i]->geometry(), table->rectForRowAtIndexPath(rows[i]));
+        EXPECT_TRUE(shown[i]->geometry().intersects(view.adjusted(0, -50, 0, 50))) << rows[i].row;
+        if (i > 0) {
+            EXPECT_LT(rows[i - 1], rows[i]);
+        }
+    }
+}
+
+TEST_F(Table, FieldScrolledOutOfViewEndsItsEditingBeforeItsCellIsReused)
+{
+    form.entries.assign(200, "");
+    table->reloadData();
+    ui::TextField* f = cell(1)->field;
+    f->becomeFirstResponder();
+    QTest::keyClicks(f, "kim");
+    table->scrollToRowAtIndexPath({0, 150});
+    EXPECT_EQ(form.ended, (std::vector<std::string>{"kim"}));
+    // The delegate heard of it while the field's cell still showed its row.
+    EXPECT_EQ(form.endedRows, (std::vector<std::optional<ui::IndexPath>>{ui::IndexPath{0, 1}}));
+    EXPECT_FALSE(f->hasFocus());
+    EXPECT_FALSE(f->isEditing());
+    table->scrollToRowAtIndexPath({0, 1});
+    EXPECT_EQ(cell(1)->field->text(), "kim");
+    EXPECT_EQ(form.ended.size(), 1u);
+}
+
+TEST_F(Table, TabGoesThroughRowsInOrderIntoRowsNotYetInViewAndRoundToTheTop)
+{
+    form.entries.assign(60, "");
+    table->reloadData();
+    cell(0)->field->becomeFirstResponder();
+    for (int i = 0; i < 40; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(cell(40), nullptr);
+    EXPECT_TRUE(cell(40)->field->hasFocus());
+    EXPECT_TRUE(cell(40)->isVisible());
+    EXPECT_EQ(form.ended.size(), 40u);  // each move ended the editing of the field left
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(cell(39)->field->hasFocus());
+
+    // Past the last row, with nothing else in the window to take the keyboard, Tab goes
+    // round to the first row.
+    table->scrollToRowAtIndexPath({0, 59});
+    cell(59)->field->becomeFirstResponder();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(cell(0), nullptr);
+    EXPECT_TRUE(cell(0)->field->hasFocus());
+}
+
+TEST_F(Table, SectionHeadersSeparateSectionsAndShowTheirTitles)
+{
+    form.sections = 2;
+    table->setSectionHeaderHeight(30);
+    table->reloadData();
+    QLabel* second = table->headerViewForSection(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "Section 1");
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).top(), 30);
+    EXPECT_EQ(second->geometry().top(), table->rectForRowAtIndexPath({0, 2}).bottom() + 1);
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).top(), second->geometry().bottom() + 1);
+    EXPECT_TRUE(second->isVisible());
 }
 
 }  // namespace

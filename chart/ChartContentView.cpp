@@ -1,0 +1,305 @@
+#include "chart/ChartContentView.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+// ---- accessibility ------------------------------------------------------------------
+
+// One painted photo button, as accessibility tools see it: a button named after the person,
+// at its place on the screen, pressed through its press action.
+class PhotoButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PhotoButtonAccessible(ChartContentView* view, chart::ElementId button) : m_view(view), m_button(button) {}
+
+    bool isValid() const override
+    {
+        return m_view && m_view->canvas() && m_view->indexOfPhotoButton(m_button) >= 0;
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_view.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name) return {};
+        return QString::fromStdString(m_view->plateText(m_button));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid()) return {};
+        const QRect local = m_view->widgetRect(m_view->canvas()->frameOf(m_button)).toAlignedRect();
+        return QRect(m_view->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid() || !m_view->isVisible()) {
+            s.invisible = true;
+            return s;
+        }
+        const QRect local = m_view->widgetRect(m_view->canvas()->frameOf(m_button)).toAlignedRect();
+        if (!m_view->visibleRegion().intersects(local)) s.offscreen = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid()) m_view->pressPhotoButton(m_button);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    chart::ElementId button() const { return m_button; }
+    const ChartContentView* view() const { return m_view.data(); }
+
+private:
+    QPointer<ChartContentView> m_view;
+    chart::ElementId m_button;
+};
+
+// The chart content view with one child per photo button. Children are made only when a tool
+// asks for them, so a chart of tens of thousands of elements costs nothing until then.
+class ChartContentAccessible : public QAccessibleWidget {
+public:
+    explicit ChartContentAccessible(ChartContentView* view) : QAccessibleWidget(view, QAccessible::Pane) {}
+    ~ChartContentAccessible() override
+    {
+        for (const auto& [button, id] : m_children) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return static_cast<int>(contentView()->photoButtons().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto& buttons = contentView()->photoButtons();
+        if (index < 0 || index >= static_cast<int>(buttons.size())) return nullptr;
+        const chart::ElementId button = buttons[static_cast<std::size_t>(index)];
+        auto it = m_children.find(button);
+        if (it == m_children.end()) {
+            auto* iface = new PhotoButtonAccessible(contentView(), button);
+            it = m_children.emplace(button, QAccessible::registerAccessibleInterface(iface)).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* button = dynamic_cast<const PhotoButtonAccessible*>(child);
+        if (!button || button->view() != contentView()) return -1;
+        return contentView()->indexOfPhotoButton(button->button());
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const ChartContentView* v = contentView();
+        if (!v->canvas()) return nullptr;
+        const QPointF local = v->mapFromGlobal(QPoint(x, y));
+        const chart::ElementId hit = chart::photoButtonAt(*v->canvas(), v->contentPoint(local));
+        return hit == chart::kNoElement ? nullptr : child(v->indexOfPhotoButton(hit));
+    }
+
+private:
+    ChartContentView* contentView() const { return static_cast<ChartContentView*>(widget()); }
+
+    mutable std::map<chart::ElementId, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* chartAccessibleFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("ChartContentView") && object && object->isWidgetType())
+        return new ChartContentAccessible(static_cast<ChartContentView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the view -----------------------------------------------------------------------
+
+ChartContentView::ChartContentView(QWidget* parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(chartAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // The chart draws only its elements; whatever lies behind shows through the rest.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+}
+
+ChartContentView::~ChartContentView() = default;
+
+void ChartContentView::setCanvas(const chart::Canvas* canvas)
+{
+    m_canvas = canvas;
+    m_pressed = chart::kNoElement;
+    m_indexed = false;
+    m_buttons.clear();
+    m_buttonIndex.clear();
+    m_plateOf.clear();
+    update();
+}
+
+void ChartContentView::setPhoto(chart::ElementId button, const QImage& photo)
+{
+    if (photo.isNull())
+        m_photos.erase(button);
+    else
+        m_photos[button] = photo;
+    if (m_canvas && button < m_canvas->elements().size())
+        update(widgetRect(m_canvas->frameOf(button)).toAlignedRect());
+}
+
+const QImage* ChartContentView::photo(chart::ElementId button) const
+{
+    const auto it = m_photos.find(button);
+    return it == m_photos.end() ? nullptr : &it->second;
+}
+
+chart::PhotoLookup ChartContentView::photoLookup() const
+{
+    return [this](chart::ElementId button) { return photo(button); };
+}
+
+void ChartContentView::pressPhotoButton(chart::ElementId button)
+{
+    if (!m_canvas || button >= m_canvas->elements().size()) return;
+    const chart::Element& e = m_canvas->element(button);
+    if (e.kind != chart::ElementKind::PhotoButton || !e.attached) return;
+    if (m_action) m_action(button);
+}
+
+QPointF ChartContentView::contentPoint(QPointF widgetPoint) const
+{
+    if (!m_canvas) return widgetPoint;
+    return widgetPoint + QPointF(m_canvas->bounds.x, m_canvas->bounds.y);
+}
+
+QRectF ChartContentView::widgetRect(const chart::Rect& r) const
+{
+    const chart::Rect n = r.normalized();
+    const QPointF origin = m_canvas ? QPointF(m_canvas->bounds.x, m_canvas->bounds.y) : QPointF();
+    return QRectF(n.x - origin.x(), n.y - origin.y(), n.width, n.height);
+}
+
+void ChartContentView::paintEvent(QPaintEvent* event)
+{
+    if (!m_canvas) return;
+    QPainter painter(this);
+    const QPointF origin(m_canvas->bounds.x, m_canvas->bounds.y);
+    painter.translate(-origin);
+    const QRectF exposed = QRectF(event->rect()).translated(origin);
+    chart::paintChart(painter, *m_canvas, exposed, photoLookup());
+}
+
+void ChartContentView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_canvas) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = chart::photoButtonAt(*m_canvas, contentPoint(event->position()));
+    event->accept();
+}
+
+void ChartContentView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_canvas) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    // A tap is a press and a release on the same photo button, as a button's touch-up-inside.
+    const chart::ElementId pressed = std::exchange(m_pressed, chart::kNoElement);
+    event->accept();
+    if (pressed != chart::kNoElement &&
+        chart::photoButtonAt(*m_canvas, contentPoint(event->position())) == pressed)
+        pressPhotoButton(pressed);
+}
+
+// ---- accessibility index ------------------------------------------------------------
+
+void ChartContentView::indexButtons() const
+{
+    if (m_indexed) return;
+    m_indexed = true;
+    if (!m_canvas) return;
+    const auto& elements = m_canvas->elements();
+    // Plates by the point their centre stands on (in half points, which every centre is).
+    const auto key = [](double x, double y) {
+        return std::pair<long long, long long>(std::llround(x * 2), std::llround(y * 2));
+    };
+    std::map<std::pair<long long, long long>, std::vector<chart::ElementId>> plates;
+    for (chart::ElementId id = 0; id < elements.size(); ++id) {
+        const chart::Element& e = elements[id];
+        if (!e.attached) continue;
+        if (e.kind == chart::ElementKind::NamePlate) {
+            const chart::Point c = e.frame.center();
+            plates[key(c.x, c.y)].push_back(id);
+        } else if (e.kind == chart::ElementKind::PhotoButton) {
+            m_buttons.push_back(id);
+        }
+    }
+    // The plate under a button is centred 60 points below the button's centre; where people
+    // overlap, the plate made right after the button is its own.
+    for (chart::ElementId button : m_buttons) {
+        const chart::Point c = elements[button].frame.center();
+        const auto it = plates.find(key(c.x, c.y + 60));
+        if (it == plates.end()) continue;
+        const auto& candidates = it->second;
+        const auto after = std::upper_bound(candidates.begin(), candidates.end(), button);
+        m_plateOf[button] = after != candidates.end() ? *after : candidates.front();
+    }
+    std::sort(m_buttons.begin(), m_buttons.end(), [&](chart::ElementId a, chart::ElementId b) {
+        const chart::Point ca = elements[a].frame.center();
+        const chart::Point cb = elements[b].frame.center();
+        if (ca.y != cb.y) return ca.y < cb.y;
+        if (ca.x != cb.x) return ca.x < cb.x;
+        return a < b;
+    });
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttonIndex[m_buttons[i]] = static_cast<int>(i);
+}
+
+const std::vector<chart::ElementId>& ChartContentView::photoButtons() const
+{
+    indexButtons();
+    return m_buttons;
+}
+
+int ChartContentView::indexOfPhotoButton(chart::ElementId button) const
+{
+    indexButtons();
+    const auto it = m_buttonIndex.find(button);
+    return it == m_buttonIndex.end() ? -1 : it->second;
+}
+
+std::string ChartContentView::plateText(chart::ElementId button) const
+{
+    indexButtons();
+    const auto it = m_plateOf.find(button);
+    if (it == m_plateOf.end()) return {};
+    return std::string(m_canvas->element(it->second).text);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "chart/model/Canvas.h"
+#include "chart/render/ChartPainter.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The chart content view: one widget that paints the whole chart from its canvas model and
+// answers taps on the photo buttons painted in it. Its top-left corner shows the canvas
+// point at the canvas's bounds origin. Only the part being exposed is painted, so panning
+// over a chart of thousands of people stays smooth. For accessibility tools every photo
+// button is a button of its own, named after the person on the plate under it.
+class ChartContentView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartContentView(QWidget* parent = nullptr);
+    ~ChartContentView() override;
+
+    // The canvas stays its owner's; it must outlive the view or be taken away first.
+    void setCanvas(const chart::Canvas* canvas);
+    const chart::Canvas* canvas() const { return m_canvas; }
+
+    // The photo a photo button shows over its placeholder.
+    void setPhoto(chart::ElementId button, const QImage& photo);
+    const QImage* photo(chart::ElementId button) const;
+    chart::PhotoLookup photoLookup() const;
+
+    // What a tap on a photo button does.
+    void setPhotoButtonAction(std::function<void(chart::ElementId)> action) { m_action = std::move(action); }
+    // Presses the photo button as a tap would.
+    void pressPhotoButton(chart::ElementId button);
+
+    // Canvas point shown at a widget point, and the other way round.
+    QPointF contentPoint(QPointF widgetPoint) const;
+    QRectF widgetRect(const chart::Rect& contentRect) const;
+
+    // The photo buttons in reading order (rows top to bottom, each left to right), and the
+    // name on the plate under a button ("" when it has none). Worked out on first use.
+    const std::vector<chart::ElementId>& photoButtons() const;
+    int indexOfPhotoButton(chart::ElementId button) const;
+    std::string plateText(chart::ElementId button) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void indexButtons() const;
+
+    const chart::Canvas* m_canvas = nullptr;
+    std::unordered_map<chart::ElementId, QImage> m_photos;
+    std::function<void(chart::ElementId)> m_action;
+    chart::ElementId m_pressed = chart::kNoElement;
+
+    // Accessibility index, built lazily.
+    mutable bool m_indexed = false;
+    mutable std::vector<chart::ElementId> m_buttons;
+    mutable std::unordered_map<chart::ElementId, int> m_buttonIndex;
+    mutable std::unordered_map<chart::ElementId, chart::ElementId> m_plateOf;
+};

@@ -1,0 +1,116 @@
+#include "entry/FormRowView.h"
+
+#include "platform/AlertController.h"
+#include "platform/TableView.h"
+#include "platform/View.h"
+
+#include <QApplication>
+
+namespace entry {
+namespace {
+
+QString accessibleNameFor(ButtonAction action)
+{
+    switch (action) {
+    case ButtonAction::fathersibling:
+        return QStringLiteral("Add father's brothers and sisters");
+    case ButtonAction::addSiblingCell:
+        return QStringLiteral("Add brother or sister");
+    case ButtonAction::addChildCell:
+        return QStringLiteral("Add child");
+    case ButtonAction::removeCellWithSender:
+        return QStringLiteral("Remove this row");
+    case ButtonAction::AddMarriedCellWithSender:
+        return QStringLiteral("Married");
+    case ButtonAction::AddSiblingCellWithSender:
+        return QStringLiteral("Add uncle or aunt");
+    case ButtonAction::addChildCellWithSender:
+        return QStringLiteral("Add cousin");
+    case ButtonAction::ChildremoveCellWithSender:
+        return QStringLiteral("Remove cousin");
+    case ButtonAction::FormValidation:
+    case ButtonAction::None:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void applyField(ui::TextField* field, const FormRow& row, ui::TextFieldDelegate* delegate)
+{
+    if (!field) return;
+    ui::setTag(field, row.fieldTag);
+    field->setDelegate(delegate);
+    // Setting the same text again would move the cursor of a field being edited to the end.
+    const QString text = qstr(row.text);
+    if (field->text() != text) {
+        field->setText(text);
+        // A long name shows its beginning while it is not being edited.
+        if (!field->hasFocus()) field->setCursorPosition(0);
+    }
+    // The placeholder is set even when the field shows a name: it comes back when the name is
+    // deleted, and screen readers read it as the field's description.
+    const QString placeholder = qstr(row.placeholder);
+    if (row.placeholderBlue) {
+        field->setAttributedPlaceholder(placeholder, ui::Color::blueColor());
+    } else {
+        field->setPlaceholder(placeholder);
+    }
+    field->setAccessibleName(placeholder.isEmpty() ? text : placeholder);
+    ui::setUserInteractionEnabled(field, row.takesTyping);
+}
+
+void applyButton(ui::Button* button, const FormRow& row)
+{
+    if (!button) return;
+    if (row.buttonTag) ui::setTag(button, *row.buttonTag);
+    if (button->isHidden() != row.buttonHidden) button->setHidden(row.buttonHidden);
+    if (const QString name = accessibleNameFor(row.action); !name.isEmpty()) button->setAccessibleName(name);
+}
+
+void applyToggle(ui::Button* toggle, const FormRow& row)
+{
+    if (!toggle) return;
+    toggle->setImage(ui::Image::imageNamed(row.toggleImage), ui::ControlStateNormal);
+    toggle->setChecked(row.toggleImage == "check1");
+    applyButton(toggle, row);
+}
+
+void presentAlert(ui::ViewController* screen, const Alert& alert)
+{
+    auto controller = ui::AlertController::alertControllerWithTitle(qstr(alert.title), qstr(alert.message),
+                                                                    ui::AlertControllerStyle::Alert);
+    controller->addAction(
+        ui::AlertAction::actionWithTitle(qstr(alert.buttonTitle), ui::AlertActionStyle::Default));
+    screen->presentViewController(std::move(controller), true);
+}
+
+void endEditingIn(QWidget* view)
+{
+    if (!view) return;
+    for (ui::TextField* field : view->findChildren<ui::TextField*>()) {
+        if (field->isEditing()) field->resignFirstResponder();
+    }
+}
+
+bool FormRootView::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !isAncestorOf(from)) from = this;
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return false;
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible())
+            continue;
+        ui::TableView* table = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != this && !table; p = p->parentWidget()) {
+            table = qobject_cast<ui::TableView*>(p);
+        }
+        if (table && !table->isAncestorOf(from)) return table->focusEdgeRow(next);
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+}
+
+}  // namespace entry

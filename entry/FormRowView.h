@@ -1,0 +1,49 @@
+#pragma once
+#include "entry/model/Alert.h"
+#include "entry/model/FormRow.h"
+#include "platform/Button.h"
+#include "platform/TextField.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace ui {
+class ViewController;
+}
+
+// What both forms' row builders do alike: show a row's field, button and married toggle as
+// the row's data says. Every attribute is set on every call, so that a reused cell keeps
+// nothing from the row it showed before; attaching the button's action is left to the form.
+namespace entry {
+
+// The root view of a form. Tab and Shift+Tab stay inside it, so that a form shown over
+// another screen keeps the keyboard to itself, and a table is entered at its first (or, going
+// backwards, its last) row.
+class FormRootView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
+
+inline QString qstr(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void applyField(ui::TextField* field, const FormRow& row, ui::TextFieldDelegate* delegate);
+// Tag (when the row gives one), shown or hidden, and the name that screen readers read for
+// a button that shows only a picture.
+void applyButton(ui::Button* button, const FormRow& row);
+// The toggle's picture ("check1" or "uncheck1") and its checked state.
+void applyToggle(ui::Button* toggle, const FormRow& row);
+
+// Shows the alert over the screen: its title, message and one button that only closes it.
+void presentAlert(ui::ViewController* screen, const Alert& alert);
+// Ends the editing of the field being edited inside `view`, if any, so that its delegate
+// stores what was typed.
+void endEditingIn(QWidget* view);
+
+}  // namespace entry

@@ -1,0 +1,100 @@
+#pragma once
+#include "platform/Color.h"
+#include "platform/View.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSizeF>
+
+class QScrollBar;
+
+namespace ui {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView*) {}
+};
+
+// A view that shows part of a larger content area and scrolls it: by dragging the content
+// with the mouse (a press and release without movement stays a tap for the view under the
+// pointer), with the wheel and with its scroll bars. The scroll view's subviews live in
+// content coordinates, origin at the content's top-left corner; the content size alone
+// decides how far it scrolls. Subviews reaching past the content size still show where the
+// scroll view is larger than its content. It has no background of its own unless one is set.
+class ScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget* parent = nullptr);
+    ~ScrollView() override;
+
+    QSizeF contentSize() const { return m_contentSize; }
+    // Ignored while a content view decides the content size.
+    void setContentSize(QSizeF size);
+
+    // How far the content is scrolled: the content point shown at the top-left corner.
+    QPointF contentOffset() const;
+    // Kept within the scrollable range. The animated flag is accepted; changes are immediate.
+    void setContentOffset(QPointF offset, bool animated = false);
+
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+    ScrollViewDelegate* delegate() const { return m_delegate; }
+
+    void setBackgroundColor(const Color& color);
+
+    // Subviews in content coordinates, in subview order (later ones are drawn above).
+    void addSubview(QWidget* view);
+    void bringSubviewToFront(QWidget* view);
+    void sendSubviewToBack(QWidget* view);
+    // The widget that holds the subviews.
+    QWidget* contentContainer() const { return m_container; }
+
+    // A subview pinned to the content's top-left corner whose size is the content size, as a
+    // content view held by edge constraints is. It becomes a subview when it is not one.
+    void setContentView(QWidget* view);
+    QWidget* contentView() const { return m_contentView.data(); }
+    // Forms put the one widget they place inside a scroll area here: it becomes the content
+    // view. (This replaces QScrollArea::setWidget for calls made on a ScrollView.)
+    void setWidget(QWidget* view) { setContentView(view); }
+
+    // Whether the mouse is dragging the content right now.
+    bool isDragging() const { return m_panning; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Called after every change of the content offset.
+    virtual void didScroll();
+
+private:
+    void watch(QObject* object);
+    void sizeContainer();
+    QScrollBar* makeIndicator(QScrollBar* bar);
+    void placeIndicators();
+    bool handleMouse(QObject* watched, QEvent* event);
+
+    QWidget* m_container;
+    QScrollBar* m_hIndicator = nullptr;
+    QScrollBar* m_vIndicator = nullptr;
+    QPointer<QWidget> m_contentView;
+    QSizeF m_contentSize;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    ScrollViewDelegate* m_delegate = nullptr;
+
+    // Dragging: where the press was, the offset then, and which widget took the press.
+    bool m_tracking = false;
+    bool m_panning = false;
+    bool m_cancelling = false;
+    QPointF m_pressGlobal;
+    QPointF m_pressOffset;
+    QPointer<QWidget> m_pressTarget;
+};
+
+}  // namespace ui
