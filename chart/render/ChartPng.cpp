@@ -2,6 +2,7 @@
 
 #include "chart/render/PictureBands.h"
 #include "chart/render/PictureMemory.h"
+#include "chart/render/PlateText.h"
 #include "chart/render/RowDeflate.h"
 
 #include <QIODevice>
@@ -291,9 +292,21 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     head += chunk("IDAT", std::string("\x78\x01", 2));
     if (!put(device, head, error)) return false;
 
-    // Bands are handed out in order; a worker waits when it is too far ahead of the writer, so
-    // at most `window` compressed bands wait in memory.
-    const int window = workers * 2;
+    // Bands are handed out in order, those to be painted late last. Bands are written in order:
+    // in plain order a worker waits when it is too far ahead of the writer, so that at most
+    // `window` compressed bands wait in memory.
+    std::vector<int> sequence;
+    sequence.reserve(std::size_t(bands));
+    std::vector<int> late;
+    for (int b = 0; b < bands; ++b) {
+        const int top = b * bandHeight;
+        if (settings.paintLate && settings.paintLate(top, std::min(bandHeight, height - top)))
+            late.push_back(b);
+        else
+            sequence.push_back(b);
+    }
+    sequence.insert(sequence.end(), late.begin(), late.end());
+    const int window = late.empty() ? workers * 2 : bands;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::optional<Compressed>> done{std::size_t(bands)};
@@ -315,7 +328,7 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
                     changed.notify_all();
                     return;
                 }
-                b = next++;
+                b = sequence[std::size_t(next++)];
             }
             const int top = b * bandHeight;
             std::optional<Compressed> c;
@@ -337,6 +350,7 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     std::vector<std::thread> pool;
     pool.reserve(std::size_t(workers));
     for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+    if (settings.meanwhile) settings.meanwhile();
 
     bool ok = true;
     uLong adler = adler32(0, nullptr, 0);
@@ -383,12 +397,27 @@ bool writeChartPng(QIODevice& device, const Canvas& canvas, QSizeF contentSize, 
     const double scale = chartPictureScale(contentSize);
     const CanvasIndex index(canvas);
     const PhotoLookup fetched = prefetchedPhotos(canvas, photos);
+    PngSettings schedule = settings;
+    // Loading the font database takes as long as painting a whole picture: the bands without a
+    // name are painted meanwhile.
+    std::vector<ElementId> near;
+    schedule.paintLate = [&](int top, int rows) {
+        const double margin = 2 / scale;
+        const double y = canvas.bounds.y + top / scale;
+        index.query(canvas, {-1e300, y - margin, 1e300, y + rows / scale + margin}, near);
+        for (ElementId id : near) {
+            const Element& e = canvas.elements()[id];
+            if (e.kind == ElementKind::NamePlate && !e.text.empty()) return true;
+        }
+        return false;
+    };
+    schedule.meanwhile = [] { layoutPlateText(QStringLiteral("Ag"), QSizeF(100, 20)); };
     return writeBandedPng(
         device, size,
         [&](QImage& band, int top, PictureColumns& painted) {
             paintChartPictureBand(band, top, canvas, index, scale, fetched, &painted);
         },
-        settings, error);
+        schedule, error);
 }
 
 }  // namespace chart

@@ -18,6 +18,11 @@ namespace chart {
 
 struct PngSettings {
     int threads = 0;  // 0: by the picture's size, at most one per processor and 8
+    // Bands of rows [top, top + rows) for which this says yes are painted after all others,
+    // for instance those that need what `meanwhile` prepares.
+    std::function<bool(int top, int rows)> paintLate;
+    // Run on the calling thread while the first bands are painted.
+    std::function<void()> meanwhile;
 };
 
 // Paints rows [top, top + band.height()) of a picture into `band` (ARGB32 premultiplied,
@@ -31,7 +36,8 @@ using BandPainter = std::function<void(QImage& band, int top, PictureColumns& pa
 bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, const PngSettings& settings = {},
                     QString* error = nullptr);
 
-// The chart picture of renderChartPicture, pixel for pixel, written as a PNG.
+// The chart picture of renderChartPicture, pixel for pixel, written as a PNG. The bands
+// without names come first while the fonts are being loaded.
 bool writeChartPng(QIODevice& device, const Canvas& canvas, QSizeF contentSize,
                    const PhotoLookup& photos = {}, const PngSettings& settings = {},
                    QString* error = nullptr);
