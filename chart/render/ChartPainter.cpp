@@ -23,7 +23,6 @@ namespace chart {
 namespace {
 
 constexpr char kPlaceholderPath[] = ":/images/add2.png";
-constexpr double kBorderWidth = kPhotoButtonBorder;
 
 QColor fillColor(Fill fill)
 {
@@ -189,8 +188,10 @@ public:
         if (m_aligned) {
             m_p.setWorldTransform(m_deviceWorld);
             const QRectF d = m_device.mapRect(exposed);
-            m_p.setClipRect(QRect(QPoint(int(std::floor(d.left())), int(std::floor(d.top()))),
-                                  QPoint(int(std::ceil(d.right())) - 1, int(std::ceil(d.bottom())) - 1)),
+            // Whole pixels, within what a QRect can hold for an exposed area of any size.
+            auto pixel = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+            m_p.setClipRect(QRect(QPoint(pixel(std::floor(d.left())), pixel(std::floor(d.top()))),
+                                  QPoint(pixel(std::ceil(d.right())) - 1, pixel(std::ceil(d.bottom())) - 1)),
                             Qt::IntersectClip);
         } else {
             m_p.setClipRect(exposed, Qt::IntersectClip);
@@ -308,7 +309,7 @@ private:
 
     bool opaquePlaceholder() const { return m_placeholder.format() == QImage::Format_RGB32; }
 
-    const QRectF& touch(const QRectF& r)
+    QRectF touch(const QRectF& r)
     {
         if (!m_columns) return r;
         if (!m_aligned)
