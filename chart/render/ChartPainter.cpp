@@ -631,14 +631,12 @@ QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoL
     const qint64 area = qint64(size.width()) * size.height();
     // Each thread needs font engines and caches of its own: one per four million pixels.
     const int threads = int(std::clamp<qint64>(area / 4'000'000, 1, pictureThreads()));
-    if (threads == 1) {
-        paintChartPictureBand(picture, 0, canvas, index, scale, photos);
-        return picture;
-    }
-
-    // Large pictures are painted in bands on several threads.
-    const PhotoLookup fetched = prefetchedPhotos(canvas, photos);
-    const int bandHeight = std::clamp(size.height() / (threads * 4), 16, 256);
+    // Painted in bands of a few MiB, which stay in the processor's caches while they are
+    // painted; large pictures on several threads.
+    const PhotoLookup fetched = threads > 1 ? prefetchedPhotos(canvas, photos) : photos;
+    const int byBytes = std::max(1, int((std::size_t(4) << 20) / std::size_t(picture.bytesPerLine())));
+    const int bandHeight =
+        std::clamp(size.height() / (threads * 4), std::min(8, byBytes), std::min(128, byBytes));
     const int bands = (size.height() + bandHeight - 1) / bandHeight;
     std::atomic<int> next{0};
     uchar* const pixels = picture.bits();
