@@ -14,8 +14,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-multimedia-dev gstreamer1.0-plugins-good
-  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
+  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev zlib1g-dev
+  fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji fonts-wqy-microhei
   xdg-utils
 )
 # Tests also run the application on a virtual X server.

@@ -1,5 +1,6 @@
 #include "chart/render/ChartPainter.h"
 
+#include "chart/render/PictureBands.h"
 #include "chart/render/PictureMemory.h"
 #include "chart/render/PlateText.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,6 @@ namespace chart {
 namespace {
 
 constexpr char kPlaceholderPath[] = ":/images/add2.png";
-constexpr double kBorderWidth = kPhotoButtonBorder;
 
 QColor fillColor(Fill fill)
 {
@@ -38,6 +39,20 @@ QColor fillColor(Fill fill)
     return QColor(Qt::transparent);
 }
 
+// A picture in the format that draws fastest onto a chart picture: opaque pictures without
+// an alpha channel, so that drawing them is a copy rather than a blend.
+QImage forDrawing(const QImage& image)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!image.hasAlphaChannel()) return out.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(out.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (qAlpha(row[x]) != 255) return out;
+    }
+    return out.convertToFormat(QImage::Format_RGB32);
+}
+
 // The placeholder picture of the photo buttons, read once from the application's resources. A
 // picture that is missing (resources not yet registered, or not compiled in) is looked for
 // again on later paints, so that registering the resources late still shows it.
@@ -50,7 +65,7 @@ QImage placeholderPicture()
     if (!loaded && QFile::exists(QLatin1String(kPlaceholderPath))) {
         loaded = true;
         const QImage image{QString::fromLatin1(kPlaceholderPath)};
-        if (!image.isNull()) picture = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull()) picture = forDrawing(image);
     }
     return picture;
 }
@@ -120,8 +135,7 @@ private:
             const int h = std::clamp(int(std::lround(size.height() / scale)), 1, source.height());
             from = source.copy((source.width() - w) / 2, (source.height() - h) / 2, w, h);
         }
-        return from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return forDrawing(from.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
     std::mutex m_mutex;
@@ -174,8 +188,10 @@ public:
         if (m_aligned) {
             m_p.setWorldTransform(m_deviceWorld);
             const QRectF d = m_device.mapRect(exposed);
-            m_p.setClipRect(QRect(QPoint(int(std::floor(d.left())), int(std::floor(d.top()))),
-                                  QPoint(int(std::ceil(d.right())) - 1, int(std::ceil(d.bottom())) - 1)),
+            // Whole pixels, within what a QRect can hold for an exposed area of any size.
+            auto pixel = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+            m_p.setClipRect(QRect(QPoint(pixel(std::floor(d.left())), pixel(std::floor(d.top()))),
+                                  QPoint(pixel(std::ceil(d.right())) - 1, pixel(std::ceil(d.bottom())) - 1)),
                             Qt::IntersectClip);
         } else {
             m_p.setClipRect(exposed, Qt::IntersectClip);
@@ -183,25 +199,69 @@ public:
     }
     void end() { m_p.restore(); }
 
+    // Removes from `ids` (bottom first) the boxes that a photo button later in the list covers
+    // with opaque pixels, as every button covers its own box, so that their pixels are not
+    // filled twice over.
+    void dropCoveredBoxes(std::vector<ElementId>& ids) const
+    {
+        if (!m_aligned) return;
+        struct Key {
+            double x, y, w, h;
+            bool operator==(const Key&) const = default;
+        };
+        struct Hash {
+            std::size_t operator()(const Key& k) const
+            {
+                return std::hash<double>()(k.x) ^ (std::hash<double>()(k.y) << 1) ^
+                    (std::hash<double>()(k.w) << 2);
+            }
+        };
+        auto keyOf = [this](const Element& e) {
+            const QRectF r = place(e.frame);
+            return Key{r.x(), r.y(), r.width(), r.height()};
+        };
+        const auto& elements = m_canvas.elements();
+        std::unordered_map<Key, std::size_t, Hash> lastCover;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Element& e = elements[ids[i]];
+            if (e.kind == ElementKind::PhotoButton && (opaquePlaceholder() || e.background == Fill::Black))
+                lastCover[keyOf(e)] = i;
+        }
+        if (lastCover.empty()) return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Element& e = elements[ids[i]];
+            if (e.kind == ElementKind::Box) {
+                auto it = lastCover.find(keyOf(e));
+                if (it != lastCover.end() && it->second > i) continue;
+            }
+            ids[kept++] = ids[i];
+        }
+        ids.resize(kept);
+    }
+
+    // Collects the device columns [first, last) that paint() touches, in the aligned mode.
+    void recordColumns(std::vector<std::pair<int, int>>* columns) { m_columns = columns; }
+
     void paint(ElementId id)
     {
         const Element& e = m_canvas.elements()[id];
         switch (e.kind) {
         case ElementKind::Box:
-            fill(place(e.frame), e.background);
+            if (e.background != Fill::None) fill(touch(place(e.frame)), e.background);
             break;
         case ElementKind::Line: {
             // Filled and stroked with a 1-point line: the bar reaches half a point beyond the
             // rectangle on every side.
             const Rect r = e.frame.normalized();
-            m_p.fillRect(place({r.x - 0.5, r.y - 0.5, r.width + 1, r.height + 1}), Qt::white);
+            m_p.fillRect(touch(place({r.x - 0.5, r.y - 0.5, r.width + 1, r.height + 1})), Qt::white);
             break;
         }
         case ElementKind::PhotoButton:
-            paintButton(id, e);
+            paintButton(id, e, touch(place(e.frame)));
             break;
         case ElementKind::NamePlate:
-            paintPlate(e);
+            paintPlate(e, touch(place(e.frame)));
             break;
         }
     }
@@ -247,10 +307,22 @@ private:
         m_p.restore();
     }
 
-    void paintButton(ElementId id, const Element& e)
+    bool opaquePlaceholder() const { return m_placeholder.format() == QImage::Format_RGB32; }
+
+    QRectF touch(const QRectF& r)
     {
-        const QRectF r = place(e.frame);
-        fill(r, e.background);
+        if (!m_columns) return r;
+        if (!m_aligned)
+            m_columns->emplace_back(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        else
+            m_columns->emplace_back(int(std::floor(r.left())), int(std::ceil(r.right())));
+        return r;
+    }
+
+    void paintButton(ElementId id, const Element& e, const QRectF& r)
+    {
+        // An opaque placeholder covers the fill entirely.
+        if (!opaquePlaceholder()) fill(r, e.background);
         drawPicture(r, m_placeholder, false);
         if (m_photos) {
             if (const QImage* photo = m_photos(id); photo && !photo->isNull()) drawPicture(r, *photo, true);
@@ -272,9 +344,8 @@ private:
         m_p.fillRect(QRectF(r.right() - bx, r.top() + by, bx, r.height() - 2 * by), Qt::white);
     }
 
-    void paintPlate(const Element& e)
+    void paintPlate(const Element& e, const QRectF& r)
     {
-        const QRectF r = place(e.frame);
         fill(r, e.background);
         if (e.text.empty()) return;
         const PlateText text = layoutPlateText(QString::fromUtf8(e.text.data(), qsizetype(e.text.size())),
@@ -299,6 +370,7 @@ private:
     bool m_aligned = false;
     double m_pixel = 1;
     QImage m_placeholder;
+    std::vector<std::pair<int, int>>* m_columns = nullptr;
 };
 
 Extent extentOf(const QRectF& r, double margin)
@@ -389,10 +461,45 @@ IndexCache& indexCache()
 
 thread_local std::vector<ElementId> t_visible;
 
+}  // namespace
+
 int pictureThreads()
 {
     const unsigned n = std::thread::hardware_concurrency();
     return int(std::clamp(n, 1u, 8u));
+}
+
+PhotoLookup prefetchedPhotos(const Canvas& canvas, const PhotoLookup& photos)
+{
+    if (!photos) return {};
+    auto found = std::make_shared<std::unordered_map<ElementId, const QImage*>>();
+    const auto& elements = canvas.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].attached || elements[i].kind != ElementKind::PhotoButton) continue;
+        if (const QImage* photo = photos(ElementId(i))) found->emplace(ElementId(i), photo);
+    }
+    if (found->empty()) return {};
+    return [found](ElementId id) -> const QImage* {
+        auto it = found->find(id);
+        return it == found->end() ? nullptr : it->second;
+    };
+}
+
+namespace {
+
+void paintVisible(QPainter& painter, const Canvas& canvas, const CanvasIndex& index, const QRectF& exposed,
+                  const PhotoLookup& photos, std::vector<std::pair<int, int>>* columns)
+{
+    if (!exposed.isValid()) return;
+    ElementPainter paint(painter, canvas, photos);
+    std::vector<ElementId>& visible = t_visible;
+    index.query(canvas, extentOf(exposed, paint.margin()), visible);
+    if (visible.empty()) return;
+    paint.dropCoveredBoxes(visible);
+    paint.recordColumns(columns);
+    paint.begin(exposed);
+    for (ElementId id : visible) paint.paint(id);
+    paint.end();
 }
 
 }  // namespace
@@ -400,14 +507,7 @@ int pictureThreads()
 void paintChart(QPainter& painter, const Canvas& canvas, const CanvasIndex& index, const QRectF& exposed,
                 const PhotoLookup& photos)
 {
-    if (!exposed.isValid()) return;
-    ElementPainter paint(painter, canvas, photos);
-    std::vector<ElementId>& visible = t_visible;
-    index.query(canvas, extentOf(exposed, paint.margin()), visible);
-    if (visible.empty()) return;
-    paint.begin(exposed);
-    for (ElementId id : visible) paint.paint(id);
-    paint.end();
+    paintVisible(painter, canvas, index, exposed, photos, nullptr);
 }
 
 void paintChart(QPainter& painter, const Canvas& canvas, const QRectF& exposed, const PhotoLookup& photos)
@@ -419,9 +519,8 @@ void paintChart(QPainter& painter, const Canvas& canvas, const QRectF& exposed, 
 ElementId photoButtonAt(const Canvas& canvas, const CanvasIndex& index, QPointF point)
 {
     std::vector<ElementId> near;
-    index.query(canvas, {point.x(), point.y(), point.x(), point.y()}, near);
-    // The query also returns elements whose edge only touches the point; a frame holds the
-    // points of its left and top edges, not of its right and bottom ones.
+    index.query(canvas, {point.x() - 0.5, point.y() - 0.5, point.x() + 0.5, point.y() + 0.5}, near);
+    // A frame holds the points of its left and top edges, not of its right and bottom ones.
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         const Element& e = canvas.elements()[*it];
         if (e.kind != ElementKind::PhotoButton) continue;
@@ -489,14 +588,29 @@ QSize chartPictureSize(QSizeF contentSize)
 }
 
 void paintChartPictureBand(QImage& band, int top, const Canvas& canvas, const CanvasIndex& index,
-                           double scale, const PhotoLookup& photos)
+                           double scale, const PhotoLookup& photos, PictureColumns* painted)
 {
+    if (painted) painted->clear();
     if (band.isNull() || !(scale > 0)) return;
     QPainter painter(&band);
     const double ox = canvas.bounds.x, oy = canvas.bounds.y;
     painter.setWorldTransform(QTransform(scale, 0, 0, scale, -ox * scale, -oy * scale - top));
     const QRectF exposed(ox, oy + top / scale, band.width() / scale, band.height() / scale);
-    paintChart(painter, canvas, index, exposed, photos);
+    paintVisible(painter, canvas, index, exposed, photos, painted);
+    if (!painted || painted->empty()) return;
+    // Sorted, widened by a pixel, clipped to the band, and joined where they nearly meet.
+    std::sort(painted->begin(), painted->end());
+    PictureColumns joined;
+    for (auto [first, last] : *painted) {
+        first = first == std::numeric_limits<int>::min() ? 0 : std::max(first - 1, 0);
+        last = last == std::numeric_limits<int>::max() ? band.width() : std::min(last + 1, band.width());
+        if (first >= last) continue;
+        if (!joined.empty() && first <= joined.back().second + 16)
+            joined.back().second = std::max(joined.back().second, last);
+        else
+            joined.emplace_back(first, last);
+    }
+    painted->swap(joined);
 }
 
 QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoLookup& photos)
@@ -514,35 +628,23 @@ QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoL
     if (picture.isNull()) return {};
 
     const CanvasIndex index(canvas);
-    const qint64 pixels = qint64(size.width()) * size.height();
-    const int threads = pixels >= 4'000'000 ? pictureThreads() : 1;
-    if (threads == 1) {
-        paintChartPictureBand(picture, 0, canvas, index, scale, photos);
-        return picture;
-    }
-
-    // Large pictures are painted in bands on several threads. The lookup belongs to the caller
-    // and need not be thread-safe, so the photos are fetched here first.
-    std::unordered_map<ElementId, const QImage*> found;
-    if (photos) {
-        const auto& elements = canvas.elements();
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (!elements[i].attached || elements[i].kind != ElementKind::PhotoButton) continue;
-            if (const QImage* photo = photos(ElementId(i))) found.emplace(ElementId(i), photo);
-        }
-    }
-    const PhotoLookup fetched = [&found](ElementId id) -> const QImage* {
-        auto it = found.find(id);
-        return it == found.end() ? nullptr : it->second;
-    };
-    const int bandHeight = std::clamp(size.height() / (threads * 4), 16, 256);
+    const qint64 area = qint64(size.width()) * size.height();
+    // Each thread needs font engines and caches of its own: one per four million pixels.
+    const int threads = int(std::clamp<qint64>(area / 4'000'000, 1, pictureThreads()));
+    // Painted in bands of a few MiB, which stay in the processor's caches while they are
+    // painted; large pictures on several threads.
+    const PhotoLookup fetched = threads > 1 ? prefetchedPhotos(canvas, photos) : photos;
+    const int byBytes = std::max(1, int((std::size_t(4) << 20) / std::size_t(picture.bytesPerLine())));
+    const int bandHeight =
+        std::clamp(size.height() / (threads * 4), std::min(8, byBytes), std::min(128, byBytes));
     const int bands = (size.height() + bandHeight - 1) / bandHeight;
     std::atomic<int> next{0};
+    uchar* const pixels = picture.bits();
     auto work = [&] {
         for (int b = next++; b < bands; b = next++) {
             const int top = b * bandHeight;
             const int rows = std::min(bandHeight, size.height() - top);
-            QImage band(picture.bits() + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
+            QImage band(pixels + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
                         picture.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
             paintChartPictureBand(band, top, canvas, index, scale, fetched);
         }

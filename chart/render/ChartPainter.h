@@ -22,6 +22,8 @@
 #include <QSizeF>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -68,12 +70,16 @@ QSize chartPictureSize(QSizeF contentSize);
 // at that scale, the picture is made at the largest halved scale that can be allocated.
 QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoLookup& photos = {});
 
-// One horizontal band of a chart picture of `pictureSize` pixels at `scale` pixels per point:
-// paints its rows [top, top + band.height()) into `band` (ARGB32 premultiplied, transparent,
-// as wide as the picture). Painting a picture band by band gives the same pixels as painting
-// it whole. Safe to call from several threads at once on different bands as long as `photos`
-// is.
+// Column ranges [first, last) of a picture band, in pixels, left to right.
+using PictureColumns = std::vector<std::pair<int, int>>;
+
+// One horizontal band of a chart picture at `scale` pixels per point: paints its rows
+// [top, top + band.height()) into `band` (ARGB32 premultiplied, transparent, as wide as the
+// picture). Painting a picture band by band gives the same pixels as painting it whole. When
+// `painted` is given it receives the columns the band was painted in; outside them the band
+// is untouched. Safe to call from several threads at once on different bands as long as
+// `photos` is.
 void paintChartPictureBand(QImage& band, int top, const Canvas& canvas, const CanvasIndex& index,
-                           double scale, const PhotoLookup& photos = {});
+                           double scale, const PhotoLookup& photos = {}, PictureColumns* painted = nullptr);
 
 }  // namespace chart

@@ -31,7 +31,7 @@ QImage allocateTransparentPicture(QSize size)
 #if defined(__linux__)
     const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
     // Anonymous memory comes zeroed, and zero is transparent in this format.
-    if (bytes >= (std::size_t(1) << 20)) {
+    if (bytes >= (std::size_t(64) << 10)) {
         void* p =
             mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (p == MAP_FAILED) return {};

@@ -1,0 +1,79 @@
+// Time of what chartpng does for one family, apart from process start-up: build the chart,
+// paint the chart picture and encode it as PNG (into memory). Families as in BenchFamily.h.
+// The PNG's size is reported as a counter.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QIODevice>
+
+#include "BenchFamily.h"
+#include "chart/render/ChartPng.h"
+#include "resources/Resources.h"
+
+namespace {
+
+// Takes every byte and keeps only their count.
+class ByteCounter : public QIODevice {
+public:
+    ByteCounter() { open(QIODevice::WriteOnly); }
+    qint64 count = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        count += n;
+        return n;
+    }
+};
+
+void BM_ChartPng(benchmark::State& state)
+{
+    const auto in = bench::benchFamily(state.range(0));
+    qint64 bytes = 0;
+    QSize size;
+    for (auto _ : state) {
+        const chart::ChartModel model = chart::buildChart(in);
+        const QSizeF content(model.scene.scrollviewwidth, model.scene.scrollviewHeight);
+        ByteCounter sink;
+        if (!chart::writeChartPng(sink, model.scene.scrollSubview, content))
+            state.SkipWithError("no picture");
+        bytes = sink.count;
+        size = chart::chartPictureSize(content);
+    }
+    state.counters["png_bytes"] = double(bytes);
+    state.counters["width"] = size.width();
+    state.counters["height"] = size.height();
+}
+
+// The chart picture that "Preview" makes, for comparison: painted whole, not encoded.
+void BM_ChartPicture(benchmark::State& state)
+{
+    const auto in = bench::benchFamily(state.range(0));
+    for (auto _ : state) {
+        const chart::ChartModel model = chart::buildChart(in);
+        const QImage picture = chart::renderChartPicture(
+            model.scene.scrollSubview, QSizeF(model.scene.scrollviewwidth, model.scene.scrollviewHeight));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ChartPng)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPicture)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    // Names need a GUI application for their fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    initApplicationResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
