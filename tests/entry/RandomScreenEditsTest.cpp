@@ -14,11 +14,7 @@ namespace {
 
 int steps()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return 400;
-#else
     return 1500;
-#endif
 }
 
 class RandomScreenEdits : public EntryScreens {
