@@ -70,7 +70,8 @@ void TableViewCell::setSelected(bool selected, bool /*animated*/)
     m_selected = selected;
     QPalette p = palette();
     const bool highlight = selected && m_selectionStyle != TableViewCellSelectionStyle::None;
-    const QColor normal = m_background ? m_background->toQColor() : QApplication::palette().color(QPalette::Base);
+    const QColor normal =
+        m_background ? m_background->toQColor() : QApplication::palette().color(QPalette::Base);
     const QColor wanted = highlight ? QColor(217, 217, 217) : normal;
     if (p.color(QPalette::Window) == wanted && testAttribute(Qt::WA_SetPalette)) return;
     p.setColor(QPalette::Window, wanted);

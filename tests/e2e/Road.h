@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -201,12 +203,25 @@ protected:
     chart::ElementId photoButton(std::int64_t tag) const { return photoButtonOf(chart(), tag); }
     chart::ElementId usersButton() const { return usersButtonOf(chart()); }
     // Scrolls the button into view, taps it, chooses "Gallery", and accepts the square crop of
-    // a picture of one colour.
+    // a portrait whose face, at its centre, has the colour.
     void putPhoto(chart::ElementId button, QColor colour)
     {
         ASSERT_NE(button, chart::kNoElement);
+        // A portrait: a head in `colour` at the centre, shoulders, over a soft sky.
         QImage photo(400, 300, QImage::Format_RGB32);
-        photo.fill(colour);
+        {
+            QPainter p(&photo);
+            p.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient sky(0, 0, 0, 300);
+            sky.setColorAt(0, QColor(120, 170, 210));
+            sky.setColorAt(1, QColor(200, 225, 240));
+            p.fillRect(photo.rect(), sky);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(60, 70, 90));
+            p.drawEllipse(QPointF(200, 330), 130, 110);
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(200, 150), 62, 72);
+        }
         m_dialogAnswer = m_tmp.filePath(colour.name().mid(1) + ".png");
         ASSERT_TRUE(photo.save(m_dialogAnswer));
 

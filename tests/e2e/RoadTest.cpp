@@ -10,8 +10,9 @@
 namespace road {
 namespace {
 
-const QColor kUserPhoto(255, 0, 255);
-const QColor kCousinPhoto(0, 255, 255);
+// The faces of the two portraits put into photo boxes: colours no background has.
+const QColor kUserPhoto(224, 160, 112);
+const QColor kCousinPhoto(170, 110, 80);
 
 // Whether two colours are the same within a little rounding.
 bool near(QColor a, QColor b, int tolerance = 6)
