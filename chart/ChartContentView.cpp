@@ -118,7 +118,8 @@ public:
         const ChartContentView* v = contentView();
         if (!v->canvas()) return nullptr;
         const QPointF local = v->mapFromGlobal(QPoint(x, y));
-        const chart::ElementId hit = chart::photoButtonAt(*v->canvas(), v->contentPoint(local));
+        const chart::ElementId hit =
+            chart::photoButtonAt(*v->canvas(), v->canvasIndex(), v->contentPoint(local));
         return hit == chart::kNoElement ? nullptr : child(v->indexOfPhotoButton(hit));
     }
 
@@ -156,6 +157,7 @@ ChartContentView::~ChartContentView() = default;
 void ChartContentView::setCanvas(const chart::Canvas* canvas)
 {
     m_canvas = canvas;
+    m_index = canvas ? chart::CanvasIndex(*canvas) : chart::CanvasIndex();
     m_pressed = chart::kNoElement;
     m_indexed = false;
     m_buttons.clear();
@@ -213,7 +215,7 @@ void ChartContentView::paintEvent(QPaintEvent* event)
     const QPointF origin(m_canvas->bounds.x, m_canvas->bounds.y);
     painter.translate(-origin);
     const QRectF exposed = QRectF(event->rect()).translated(origin);
-    chart::paintChart(painter, *m_canvas, exposed, photoLookup());
+    chart::paintChart(painter, *m_canvas, m_index, exposed, photoLookup());
 }
 
 void ChartContentView::mousePressEvent(QMouseEvent* event)
@@ -222,7 +224,7 @@ void ChartContentView::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    m_pressed = chart::photoButtonAt(*m_canvas, contentPoint(event->position()));
+    m_pressed = chart::photoButtonAt(*m_canvas, m_index, contentPoint(event->position()));
     event->accept();
 }
 
@@ -236,7 +238,7 @@ void ChartContentView::mouseReleaseEvent(QMouseEvent* event)
     const chart::ElementId pressed = std::exchange(m_pressed, chart::kNoElement);
     event->accept();
     if (pressed != chart::kNoElement &&
-        chart::photoButtonAt(*m_canvas, contentPoint(event->position())) == pressed)
+        chart::photoButtonAt(*m_canvas, m_index, contentPoint(event->position())) == pressed)
         pressPhotoButton(pressed);
 }
 

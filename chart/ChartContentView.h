@@ -24,6 +24,7 @@ public:
     // The canvas stays its owner's; it must outlive the view or be taken away first.
     void setCanvas(const chart::Canvas* canvas);
     const chart::Canvas* canvas() const { return m_canvas; }
+    const chart::CanvasIndex& canvasIndex() const { return m_index; }
 
     // The photo a photo button shows over its placeholder.
     void setPhoto(chart::ElementId button, const QImage& photo);
@@ -54,6 +55,8 @@ private:
     void indexButtons() const;
 
     const chart::Canvas* m_canvas = nullptr;
+    // Built once per canvas: every paint and tap looks elements up through it.
+    chart::CanvasIndex m_index;
     std::unordered_map<chart::ElementId, QImage> m_photos;
     std::function<void(chart::ElementId)> m_action;
     chart::ElementId m_pressed = chart::kNoElement;

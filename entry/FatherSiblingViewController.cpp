@@ -8,7 +8,6 @@
 #include <variant>
 
 using entry::ButtonAction;
-using entry::CellKind;
 using entry::qstr;
 
 FatherSiblingViewController::FatherSiblingViewController()
@@ -138,7 +137,7 @@ void FatherSiblingViewController::didTapCancel(QObject* /*sender*/)
 
 void FatherSiblingViewController::finishTyping()
 {
-    if (isViewLoaded()) entry::endEditingIn(view());
+    if (isViewLoaded()) ui::endEditing(view());
 }
 
 void FatherSiblingViewController::AddSiblingCellWithSender(QObject* sender)
@@ -267,37 +266,9 @@ ui::TableViewCell* FatherSiblingViewController::cellForRowAtIndexPath(ui::TableV
 {
     const std::optional<entry::FormRow> row = m_form.rowAt(ip.section, ip.row);
     if (!row) return nullptr;
-    ui::TableViewCell* cell =
-        table->dequeueReusableCellWithIdentifier(std::string(entry::reuseIdentifier(row->kind)));
-    switch (row->kind) {
-    case CellKind::TableViewCell:
-        if (auto* c = qobject_cast<tableViewCell*>(cell)) {
-            entry::applyField(c->txtFieldValue, *row, this);
-            entry::applyButton(c->btnExpendCell, *row);
-            attachAction(c->btnExpendCell, row->action);
-        }
-        break;
-    case CellKind::RemovableTableCell:
-        if (auto* c = qobject_cast<RemovableTableCell*>(cell)) {
-            entry::applyField(c->txtFieldVal, *row, this);
-            entry::applyButton(c->RemoveCell, *row);
-            if (row->action == ButtonAction::removeCellWithSender) {
-                c->RemoveCell->setAccessibleName(
-                    QStringLiteral("Remove uncle or aunt %1").arg(ip.section + 1));
-            }
-            attachAction(c->RemoveCell, row->action);
-        }
-        break;
-    case CellKind::TableMarriedCell:
-        if (auto* c = qobject_cast<TableMarriedCell*>(cell)) {
-            entry::applyToggle(c->areYouMarried, *row);
-            if (row->label && c->MarriedText) c->MarriedText->setText(qstr(*row->label));
-            attachAction(c->areYouMarried, row->action);
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        }
-        break;
-    case CellKind::ButtonTableViewCell:
-        break;
-    }
-    return cell;
+    const entry::ConfiguredRow shown = entry::configureRow(table, *row, this);
+    if (shown.button) attachAction(shown.button, row->action);
+    if (row->action == ButtonAction::removeCellWithSender && shown.button)
+        shown.button->setAccessibleName(QStringLiteral("Remove uncle or aunt %1").arg(ip.section + 1));
+    return shown.cell;
 }

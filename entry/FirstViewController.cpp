@@ -129,44 +129,17 @@ ui::TableViewCell* FirstViewController::cellForRowAtIndexPath(ui::TableView* tab
 {
     const std::optional<entry::FormRow> row = m_form.rowAt(ip.row);
     if (!row) return nullptr;
-    ui::TableViewCell* cell =
-        table->dequeueReusableCellWithIdentifier(std::string(entry::reuseIdentifier(row->kind)));
-    switch (row->kind) {
-    case CellKind::TableViewCell:
-        if (auto* c = qobject_cast<tableViewCell*>(cell)) {
-            entry::applyField(c->txtFieldValue, *row, this);
-            entry::applyButton(c->btnExpendCell, *row);
-            attachAction(c->btnExpendCell, row->action);
-            // The launcher row reacts only through its button.
-            if (row->action == ButtonAction::fathersibling)
-                ui::setUserInteractionEnabled(c->textLabel(), false);
-        }
-        break;
-    case CellKind::RemovableTableCell:
-        if (auto* c = qobject_cast<RemovableTableCell*>(cell)) {
-            entry::applyField(c->txtFieldVal, *row, this);
-            entry::applyButton(c->RemoveCell, *row);
-            c->RemoveCell->setAccessibleName(ip.row > m_form.sibling() + 6
-                                                 ? QStringLiteral("Remove child")
-                                                 : QStringLiteral("Remove brother or sister"));
-            attachAction(c->RemoveCell, row->action);
-        }
-        break;
-    case CellKind::TableMarriedCell:
-        if (auto* c = qobject_cast<TableMarriedCell*>(cell)) {
-            entry::applyToggle(c->areYouMarried, *row);
-            attachAction(c->areYouMarried, row->action);
-        }
-        break;
-    case CellKind::ButtonTableViewCell:
-        if (auto* c = qobject_cast<ButtonTableViewCell*>(cell)) attachAction(c->btnGetTree, row->action);
-        break;
+    const entry::ConfiguredRow shown = entry::configureRow(table, *row, this);
+    if (shown.button) attachAction(shown.button, row->action);
+    if (row->kind == CellKind::RemovableTableCell && shown.button) {
+        shown.button->setAccessibleName(ip.row > m_form.sibling() + 6
+                                            ? QStringLiteral("Remove child")
+                                            : QStringLiteral("Remove brother or sister"));
     }
-    if (cell) {
-        cell->setSelectionStyle(row->selectionStyleNone ? ui::TableViewCellSelectionStyle::None
-                                                        : ui::TableViewCellSelectionStyle::Default);
-    }
-    return cell;
+    // The launcher row reacts only through its button.
+    if (row->action == ButtonAction::fathersibling && shown.cell)
+        ui::setUserInteractionEnabled(shown.cell->textLabel(), false);
+    return shown.cell;
 }
 
 // ---- row actions --------------------------------------------------------------------
@@ -175,7 +148,7 @@ ui::TableViewCell* FirstViewController::cellForRowAtIndexPath(ui::TableView* tab
 // finished (stored and capitalised) in the row it was typed in, before the rows move under it.
 void FirstViewController::finishTyping()
 {
-    if (isViewLoaded()) entry::endEditingIn(view());
+    if (isViewLoaded()) ui::endEditing(view());
 }
 
 void FirstViewController::addSiblingCell()

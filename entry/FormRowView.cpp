@@ -1,5 +1,7 @@
 #include "entry/FormRowView.h"
 
+#include "entry/FormCells.h"
+
 #include "platform/AlertController.h"
 #include "platform/TableView.h"
 #include "platform/View.h"
@@ -77,6 +79,43 @@ void applyToggle(ui::Button* toggle, const FormRow& row)
     applyButton(toggle, row);
 }
 
+ConfiguredRow configureRow(ui::TableView* table, const FormRow& row, ui::TextFieldDelegate* delegate)
+{
+    ConfiguredRow out;
+    out.cell = table->dequeueReusableCellWithIdentifier(std::string(reuseIdentifier(row.kind)));
+    switch (row.kind) {
+    case CellKind::TableViewCell:
+        if (auto* c = qobject_cast<tableViewCell*>(out.cell)) {
+            applyField(c->txtFieldValue, row, delegate);
+            applyButton(c->btnExpendCell, row);
+            out.button = c->btnExpendCell;
+        }
+        break;
+    case CellKind::RemovableTableCell:
+        if (auto* c = qobject_cast<RemovableTableCell*>(out.cell)) {
+            applyField(c->txtFieldVal, row, delegate);
+            applyButton(c->RemoveCell, row);
+            out.button = c->RemoveCell;
+        }
+        break;
+    case CellKind::TableMarriedCell:
+        if (auto* c = qobject_cast<TableMarriedCell*>(out.cell)) {
+            applyToggle(c->areYouMarried, row);
+            if (row.label && c->MarriedText) c->MarriedText->setText(qstr(*row.label));
+            out.button = c->areYouMarried;
+        }
+        break;
+    case CellKind::ButtonTableViewCell:
+        if (auto* c = qobject_cast<ButtonTableViewCell*>(out.cell)) out.button = c->btnGetTree;
+        break;
+    }
+    if (out.cell) {
+        out.cell->setSelectionStyle(row.selectionStyleNone ? ui::TableViewCellSelectionStyle::None
+                                                           : ui::TableViewCellSelectionStyle::Default);
+    }
+    return out;
+}
+
 void presentAlert(ui::ViewController* screen, const Alert& alert)
 {
     auto controller = ui::AlertController::alertControllerWithTitle(qstr(alert.title), qstr(alert.message),
@@ -84,14 +123,6 @@ void presentAlert(ui::ViewController* screen, const Alert& alert)
     controller->addAction(
         ui::AlertAction::actionWithTitle(qstr(alert.buttonTitle), ui::AlertActionStyle::Default));
     screen->presentViewController(std::move(controller), true);
-}
-
-void endEditingIn(QWidget* view)
-{
-    if (!view) return;
-    for (ui::TextField* field : view->findChildren<ui::TextField*>()) {
-        if (field->isEditing()) field->resignFirstResponder();
-    }
 }
 
 bool FormRootView::focusNextPrevChild(bool next)

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 namespace ui {
+class TableView;
+class TableViewCell;
 class ViewController;
-}
+}  // namespace ui
 
 // What both forms' row builders do alike: show a row's field, button and married toggle as
 // the row's data says. Every attribute is set on every call, so that a reused cell keeps
@@ -40,10 +42,16 @@ void applyButton(ui::Button* button, const FormRow& row);
 // The toggle's picture ("check1" or "uncheck1") and its checked state.
 void applyToggle(ui::Button* toggle, const FormRow& row);
 
+// A cell of the row's kind from the table, showing the row: its field, its button or married
+// toggle, the married row's label and the selection style. `button` is the control that takes
+// the row's action, for the form to attach it (nullptr when the cell has none).
+struct ConfiguredRow {
+    ui::TableViewCell* cell = nullptr;
+    ui::Button* button = nullptr;
+};
+ConfiguredRow configureRow(ui::TableView* table, const FormRow& row, ui::TextFieldDelegate* delegate);
+
 // Shows the alert over the screen: its title, message and one button that only closes it.
 void presentAlert(ui::ViewController* screen, const Alert& alert);
-// Ends the editing of the field being edited inside `view`, if any, so that its delegate
-// stores what was typed.
-void endEditingIn(QWidget* view);
 
 }  // namespace entry

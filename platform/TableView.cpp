@@ -420,21 +420,6 @@ std::vector<std::int64_t> TableView::headersInRange(int top, int bottom) const
     return headers;
 }
 
-bool TableView::endEditingIn(TableViewCell* cell)
-{
-    bool ended = false;
-    if (QWidget* focus = QApplication::focusWidget(); focus && cell->isAncestorOf(focus)) {
-        focus->clearFocus();
-        ended = true;
-    }
-    for (TextField* f : cell->findChildren<TextField*>()) {
-        if (!f->isEditing()) continue;
-        f->resignFirstResponder();
-        ended = true;
-    }
-    return ended;
-}
-
 void TableView::freeCell(TableViewCell* cell)
 {
     if (cell->m_reuseIdentifier.empty()) {
@@ -475,7 +460,7 @@ void TableView::layoutRows()
         bool ended = false;
         for (const IndexPath& ip : leaving) {
             const auto it = m_visible.find(ip);
-            if (it != m_visible.end() && endEditingIn(it->second)) ended = true;
+            if (it != m_visible.end() && endEditing(it->second)) ended = true;
         }
         if (ended && m_layoutAgain) continue;
         for (const IndexPath& ip : leaving) {

@@ -194,8 +194,6 @@ private:
     std::vector<std::int64_t> headersInRange(int top, int bottom) const;
     void layoutRows();
     void placeViews();
-    // Ends the editing of whatever holds the keyboard in the cell; true when something did.
-    bool endEditingIn(TableViewCell* cell);
     void freeCell(TableViewCell* cell);
     TableViewCell* cellContaining(QWidget* widget) const;
     bool focusRow(IndexPath from, bool next);

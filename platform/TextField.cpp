@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -148,6 +149,22 @@ void TextField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool endEditing(QWidget* view)
+{
+    if (!view) return false;
+    bool ended = false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == view || view->isAncestorOf(focus))) {
+        focus->clearFocus();
+        ended = true;
+    }
+    for (TextField* f : view->findChildren<TextField*>()) {
+        if (!f->isEditing()) continue;
+        f->resignFirstResponder();
+        ended = true;
+    }
+    return ended;
 }
 
 void TextField::endEditing()

@@ -76,4 +76,9 @@ private:
     bool m_reverting = false;
 };
 
+// Ends the editing of every field being edited inside `view` (the view itself included): the
+// keyboard leaves it and each field's delegate hears of the end once. Returns whether any
+// editing ended.
+bool endEditing(QWidget* view);
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ViewController.h"
 
 #include "platform/Application.h"
+#include "platform/TextField.h"
 #include "platform/View.h"
 
 #include <QApplication>
@@ -81,15 +82,6 @@ bool coversFullScreen(ModalPresentationStyle style)
     default:
         return true;
     }
-}
-
-// A screen going out of sight takes no keyboard with it: a field being edited in `view`
-// ends its editing, and since nothing there keeps the focus, no field starts editing by
-// itself when the screen comes back.
-void endEditingIn(QWidget* view)
-{
-    QWidget* focused = QApplication::focusWidget();
-    if (view && focused && (focused == view || view->isAncestorOf(focused))) focused->clearFocus();
 }
 
 }  // namespace
@@ -285,7 +277,7 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     QWidget* area = host->view();
     // The keyboard does not stay with a field that the new screen covers: its editing ends
     // now, before keys typed for the new screen could reach it.
-    endEditingIn(area);
+    (void)endEditing(area);
     QWidget* v = presented->view();
     v->setParent(area);
     if (fullScreen) v->setAutoFillBackground(true);
@@ -341,7 +333,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     presented->sendAppearance(Appearance::WillDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
     if (presented->m_view) {
-        endEditingIn(presented->m_view);
+        (void)endEditing(presented->m_view);
         presented->m_view->hide();
     }
     presented->sendAppearance(Appearance::DidDisappear, animated);
@@ -483,7 +475,9 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
         if (outgoing) outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
-    if (outgoing && outgoing->isViewLoaded()) endEditingIn(outgoing->view());
+    // A screen going out of sight takes no keyboard with it, and since nothing there keeps the
+    // focus, no field starts editing by itself when the screen comes back.
+    if (outgoing && outgoing->isViewLoaded()) (void)endEditing(outgoing->view());
     showTop();
     if (shown) {
         if (outgoing) outgoing->sendAppearance(Appearance::DidDisappear, animated);
@@ -502,7 +496,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
-    if (outgoing->isViewLoaded()) endEditingIn(outgoing->view());
+    if (outgoing->isViewLoaded()) (void)endEditing(outgoing->view());
     removeChildViewController(outgoing);
     if (m_stack && outgoing->isViewLoaded()) m_stack->removeWidget(outgoing->view());
     if (outgoing->isViewLoaded()) outgoing->view()->hide();

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <list>
 #include <memory>
@@ -378,87 +377,6 @@ Extent extentOf(const QRectF& r, double margin)
     return {r.left() - margin, r.top() - margin, r.right() + margin, r.bottom() + margin};
 }
 
-// Indexes of canvases painted through the signature without an index. A canvas is recognised
-// by its address and a fingerprint of its contents, so a new canvas that happens to reuse the
-// address of an old one is indexed afresh. Small canvases are indexed on every call: that
-// costs less than a paint and can never be stale.
-class IndexCache {
-public:
-    std::shared_ptr<const CanvasIndex> get(const Canvas& canvas)
-    {
-        if (canvas.attachedCount() <= kAlwaysFresh) return std::make_shared<CanvasIndex>(canvas);
-        const std::uint64_t print = fingerprint(canvas);
-        std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->canvas == &canvas && it->fingerprint == print) {
-                m_entries.splice(m_entries.begin(), m_entries, it);
-                return it->index;
-            }
-        }
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->canvas == &canvas)
-                it = m_entries.erase(it);
-            else
-                ++it;
-        }
-        auto index = std::make_shared<const CanvasIndex>(canvas);
-        m_entries.push_front({&canvas, print, index});
-        if (m_entries.size() > kEntries) m_entries.pop_back();
-        return index;
-    }
-
-private:
-    static constexpr std::size_t kAlwaysFresh = 512;
-    static constexpr std::size_t kEntries = 4;
-    static constexpr std::size_t kSamples = 128;
-
-    static std::uint64_t fingerprint(const Canvas& canvas)
-    {
-        const auto& elements = canvas.elements();
-        std::uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](std::uint64_t v) {
-            h ^= v;
-            h *= 1099511628211ull;
-        };
-        auto mixDouble = [&mix](double d) {
-            std::uint64_t v;
-            std::memcpy(&v, &d, sizeof v);
-            mix(v);
-        };
-        mix(reinterpret_cast<std::uintptr_t>(elements.data()));
-        mix(elements.size());
-        mix(canvas.attachedCount());
-        const std::size_t n = elements.size();
-        const std::size_t step = std::max<std::size_t>(1, n / kSamples);
-        auto sample = [&](std::size_t i) {
-            const Element& e = elements[i];
-            mixDouble(e.frame.x);
-            mixDouble(e.frame.y);
-            mixDouble(e.frame.width);
-            mixDouble(e.frame.height);
-            mix(e.orderKey);
-            mix(std::uint64_t(e.attached) | (std::uint64_t(e.kind) << 1));
-        };
-        for (std::size_t i = 0; i < n; i += step) sample(i);
-        for (std::size_t i = n > 16 ? n - 16 : 0; i < n; ++i) sample(i);
-        return h;
-    }
-
-    struct Entry {
-        const Canvas* canvas;
-        std::uint64_t fingerprint;
-        std::shared_ptr<const CanvasIndex> index;
-    };
-    std::mutex m_mutex;
-    std::list<Entry> m_entries;
-};
-
-IndexCache& indexCache()
-{
-    static IndexCache cache;
-    return cache;
-}
-
 thread_local std::vector<ElementId> t_visible;
 
 }  // namespace
@@ -512,8 +430,7 @@ void paintChart(QPainter& painter, const Canvas& canvas, const CanvasIndex& inde
 
 void paintChart(QPainter& painter, const Canvas& canvas, const QRectF& exposed, const PhotoLookup& photos)
 {
-    const auto index = indexCache().get(canvas);
-    paintChart(painter, canvas, *index, exposed, photos);
+    paintChart(painter, canvas, CanvasIndex(canvas), exposed, photos);
 }
 
 ElementId photoButtonAt(const Canvas& canvas, const CanvasIndex& index, QPointF point)
@@ -533,8 +450,7 @@ ElementId photoButtonAt(const Canvas& canvas, const CanvasIndex& index, QPointF 
 
 ElementId photoButtonAt(const Canvas& canvas, QPointF point)
 {
-    const auto index = indexCache().get(canvas);
-    return photoButtonAt(canvas, *index, point);
+    return photoButtonAt(canvas, CanvasIndex(canvas), point);
 }
 
 namespace {

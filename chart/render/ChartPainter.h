@@ -38,9 +38,9 @@ using PhotoLookup = std::function<const QImage*(ElementId button)>;
 // the name in white, centred on one line, shortened with "…" when it does not fit). The
 // painter's coordinate system must already map content coordinates to its device.
 //
-// Finds the elements through a spatial index that it builds on the first paint of a canvas
-// and keeps for later paints of the same canvas (a built chart does not move its elements).
-// Code that rearranges a canvas after painting it passes its own index to the overload below.
+// Finds the elements through a spatial index of the canvas. The first form builds one for the
+// call; code that paints or hit-tests the same canvas again and again (the chart screen) keeps
+// a CanvasIndex and uses the second form.
 void paintChart(QPainter& painter, const Canvas& canvas, const QRectF& exposed,
                 const PhotoLookup& photos = {});
 void paintChart(QPainter& painter, const Canvas& canvas, const CanvasIndex& index, const QRectF& exposed,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFamily.h"
 #include "chart/model/ChartBuilder.h"
 
 namespace chart::testing {
@@ -58,6 +59,12 @@ struct Family {
     // Built in a content view whose anchor lands on whole numbers, so that centres compare exactly.
     ChartModel build() const { return buildChart(input(), kDefaultRootViewSize, kTestContentFrame); }
 };
+
+// The benchmarks' family of `people` (bench/BenchFamily.h), built in the tests' scene.
+inline ChartModel buildBenchFamily(std::int64_t people)
+{
+    return buildChart(bench::benchFamily(people), kDefaultRootViewSize, kTestContentFrame);
+}
 
 // A father's-sibling record as the father's-siblings form builds it.
 inline std::vector<std::string> unmarriedRecord(const std::string& name)

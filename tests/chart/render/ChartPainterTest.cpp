@@ -33,25 +33,6 @@ Family marriedFamily()
 
 // Families of the benchmark's shape: both parents and grandparents, four married father's
 // siblings with four children each, the rest split between brothers and sisters and children.
-Family largeFamily(int people)
-{
-    Family f;
-    f.user = "Me";
-    f.father = "Father";
-    f.mother = "Mother";
-    f.grandfather = "Grandfather";
-    f.grandmother = "Grandmother";
-    for (int i = 0; i < people / 2; ++i) f.siblings.push_back("Sibling " + std::to_string(i));
-    f.married = true;
-    f.spouse = "Spouse";
-    for (int i = 0; i < people - people / 2; ++i) f.children.push_back("Child " + std::to_string(i));
-    for (int r = 0; r < 4; ++r) {
-        const std::string n = "Uncle " + std::to_string(r);
-        f.fatherSiblings.push_back(marriedRecord(n, n + " Spouse", {n + " A", n + " B", n + " C", n + " D"}));
-    }
-    return f;
-}
-
 QSizeF contentSize(const ChartModel& m)
 {
     return {m.scene.scrollviewwidth, m.scene.scrollviewHeight};
@@ -253,7 +234,7 @@ TEST(ChartPictureScale, KeepsWithinBothLimitsWithTheSameProportions)
 
 TEST_F(ChartPicture, LargeFamilyIsScaledToFitAndStillShowsEveryone)
 {
-    const ChartModel m = largeFamily(1000).build();
+    const ChartModel m = testing::buildBenchFamily(1000);
     const Canvas& c = canvasOf(m);
     const QSizeF content = contentSize(m);
     ASSERT_GT(content.width(), kMaxPictureSide);
@@ -376,7 +357,7 @@ TEST(PhotoButtonAt, FindsTheTopmostButtonUnderThePoint)
 
 TEST(PhotoButtonAt, FindsButtonsInLargeChartsAndNothingBetweenThem)
 {
-    const ChartModel m = largeFamily(1000).build();
+    const ChartModel m = testing::buildBenchFamily(1000);
     const Canvas& c = canvasOf(m);
     ASSERT_GT(c.attachedCount(), 1000u);
     int checked = 0;
@@ -410,10 +391,10 @@ TEST_F(ChartPicture, PaintingAReplacedCanvasUsesItsOwnElements)
             paintChart(p, c, window);
         return image;
     };
-    ChartModel m = largeFamily(200).build();
+    ChartModel m = testing::buildBenchFamily(200);
     ASSERT_GT(canvasOf(m).attachedCount(), 600u);
     const QImage before = paintWindow(canvasOf(m), nullptr);
-    m = largeFamily(203).build();
+    m = testing::buildBenchFamily(203);
     const Canvas& c = canvasOf(m);
     const CanvasIndex fresh(c);
     const QImage after = paintWindow(c, nullptr);

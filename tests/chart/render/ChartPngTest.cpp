@@ -265,30 +265,11 @@ protected:
     static void SetUpTestSuite() { initApplicationResources(); }
 };
 
-testing::Family benchFamily(int people)
-{
-    testing::Family f;
-    f.father = "Father";
-    f.mother = "Mother";
-    f.grandfather = "Grandfather";
-    f.grandmother = "Grandmother";
-    for (int i = 0; i < people / 2; ++i) f.siblings.push_back("Sibling " + std::to_string(i));
-    f.married = true;
-    f.spouse = "Spouse";
-    for (int i = 0; i < people - people / 2; ++i) f.children.push_back("Child " + std::to_string(i));
-    for (int r = 0; r < 4; ++r) {
-        const std::string n = "Uncle " + std::to_string(r);
-        f.fatherSiblings.push_back(
-            testing::marriedRecord(n, n + " Spouse", {n + " A", n + " B", n + " C", n + " D"}));
-    }
-    return f;
-}
-
 // The file chartpng writes holds exactly the picture "Preview" makes, photos included, also
 // when the picture is scaled down.
 TEST_F(ChartPng, HoldsTheChartPicturePixelForPixel)
 {
-    const ChartModel m = benchFamily(40).build();
+    const ChartModel m = testing::buildBenchFamily(40);
     const Canvas& c = m.scene.scrollSubview;
     QImage photo(64, 48, QImage::Format_RGB32);
     photo.fill(QColor(200, 120, 40));
