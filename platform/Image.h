@@ -15,7 +15,7 @@ public:
 
     // Looks the name up among the application's pictures (":/images/"), trying the name as
     // given and then with ".png" and ".jpg" added. A missing or unreadable picture gives no
-    // picture, never an error.
+    // picture, never an error. Pictures found are decoded once and kept for later requests.
     static Image imageNamed(const std::string& name);
 
     bool isNull() const { return m_image.isNull(); }
