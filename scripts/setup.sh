@@ -53,12 +53,13 @@ case "$mode" in
     exec "$root/build/app/DavevuveZezo"
     ;;
   test)
-    configure_and_build "$root/build" -DDZ_WERROR="${DZ_WERROR:-OFF}"
+    # Tests and benchmarks on explicitly: `run` turns them off in the same build folder.
+    configure_and_build "$root/build" -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=ON -DDZ_WERROR="${DZ_WERROR:-OFF}"
     cd "$root/build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;
   sanitize)
-    BUILD_TYPE=Debug configure_and_build "$root/build-asan" -DDZ_SANITIZE=ON -DDZ_BUILD_BENCH=OFF -DDZ_WERROR="${DZ_WERROR:-OFF}"
+    BUILD_TYPE=Debug configure_and_build "$root/build-asan" -DDZ_SANITIZE=ON -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=OFF -DDZ_WERROR="${DZ_WERROR:-OFF}"
     cd "$root/build-asan"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
     ;;

@@ -66,6 +66,8 @@ TEST_F(Road, FamilyToSavedPictureThenABrokenRule)
     EXPECT_EQ(field(formTable(), 0, 2)->text(), "2 Father's Sibling Added");
 
     // The chart.
+    const std::vector<std::string> typed = form()->kinvorraVal();
+    const entry::FatherSiblingList uncles = form()->finalArraySibling();
     buildTree();
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(chart()->state().kinvorraSibling.front(), "Ada Lovelace");
@@ -131,8 +133,15 @@ TEST_F(Road, FamilyToSavedPictureThenABrokenRule)
     tap(exporting->backButton());
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(window()->size(), QSize(414, 896));
+    // Coming back keeps what was chosen: the background and the photos.
+    EXPECT_EQ(chart()->state().selectimageName, "#2196F3");
+    EXPECT_NE(chart()->scrollSubview()->photoLookup()(users), nullptr);
     tap(chart()->view()->findChild<ui::Button*>("backBtn"));
     ASSERT_EQ(nav()->topViewController(), form());
+    // ... and the form keeps everything typed into it.
+    EXPECT_EQ(form()->kinvorraVal(), typed);
+    EXPECT_EQ(form()->finalArraySibling(), uncles);
+    EXPECT_EQ(field(formTable(), 0, 0)->text(), "Ada Lovelace");
     typeRow(0, "");
     buildTree();
     screenshot("09-rule-alert");
