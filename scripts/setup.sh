@@ -8,7 +8,7 @@ set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${DZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(
   g++ cmake ninja-build pkg-config
