@@ -19,6 +19,11 @@ Button::Button(QWidget* parent) : QAbstractButton(parent)
 
 void Button::add(QObject* target, Key action, std::function<void(QObject*)> call, std::uint64_t events)
 {
+    // Entries of targets destroyed since go first: a new target may be made at a dead one's
+    // address and must not be taken for it.
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.target; }),
+        m_entries.end());
     for (Entry& e : m_entries) {
         if (e.targetId == target && e.action == action) {
             e.events |= events;
@@ -42,8 +47,9 @@ void Button::remove(const QObject* target, const Key& action, bool matchAction, 
 
 std::size_t Button::actionCount(std::uint64_t events) const
 {
-    return static_cast<std::size_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [events](const Entry& e) { return (e.events & events) != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [events](const Entry& e) { return e.target && (e.events & events) != 0; }));
 }
 
 void Button::sendActionsForControlEvents(std::uint64_t events)

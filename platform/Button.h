@@ -74,7 +74,7 @@ public:
     // Removes every action of `target` (of every target when it is nullptr) for `events`.
     void removeTarget(QObject* target, std::uint64_t events) { remove(target, {}, false, events); }
 
-    // Number of target-action pairs that react to any of `events`.
+    // Number of target-action pairs that react to any of `events`; a destroyed target's are gone.
     std::size_t actionCount(std::uint64_t events = ControlEventAllEvents) const;
     // Runs the actions for `events` as the button would for a touch.
     void sendActionsForControlEvents(std::uint64_t events);

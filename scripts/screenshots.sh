@@ -2,7 +2,8 @@
 # Walks the road of one request (family form, father's-siblings form, chart with a background
 # and photos, export screen, Save with the consent prompt, a broken rule) through the real
 # application on a real X server (Xvfb), and saves a screenshot of every screen as a PNG in the
-# folder given (default: screenshots/). Expects a build in build/ (./scripts/setup.sh test).
+# folder given (default: screenshots/), with the export screen's own pictures beside them.
+# Expects a build in build/ (./scripts/setup.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/screenshots}" && cd "${1:-$root/screenshots}" && pwd)
@@ -12,5 +13,9 @@ rm -f "$out"/*.png
 DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb DZ_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$walk" --gtest_filter='Road.FamilyToSavedPictureThenABrokenRule' --gtest_brief=1
+# The export screen once more on its own: both kinds of background, the menu, the share sheet,
+# the mail composer, the consent prompt and the saved alert (drawn by the window itself).
+DZ_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=offscreen \
+  "${BUILD_DIR:-$root/build}/tests/export/export_screen_test" --gtest_filter='ExportScreen.Screenshots' --gtest_brief=1
 echo "Screenshots of every screen: $out"
 ls "$out"

@@ -1,5 +1,7 @@
 #include "chart/render/PictureMemory.h"
 
+#include <atomic>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -7,6 +9,8 @@
 namespace chart {
 
 namespace {
+
+std::atomic<std::size_t> g_limit{0};
 
 #if defined(__linux__)
 struct Mapping {
@@ -28,8 +32,10 @@ QImage allocateTransparentPicture(QSize size)
 {
     if (size.isEmpty()) return {};
     const qsizetype stride = qsizetype(size.width()) * 4;
-#if defined(__linux__)
     const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
+    const std::size_t limit = g_limit.load(std::memory_order_relaxed);
+    if (limit != 0 && bytes > limit) return {};
+#if defined(__linux__)
     // Anonymous memory comes zeroed, and zero is transparent in this format.
     if (bytes >= (std::size_t(64) << 10)) {
         void* p =
@@ -42,6 +48,11 @@ QImage allocateTransparentPicture(QSize size)
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (!picture.isNull()) picture.fill(Qt::transparent);
     return picture;
+}
+
+void setPictureMemoryLimit(std::size_t bytes)
+{
+    g_limit.store(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace chart

@@ -1,14 +1,18 @@
-// Pictures of both forms for a person to look at (written only when DZ_RENDER_DIR is set),
-// checked here only for what a picture can show wrongly: every script is drawn with glyphs.
+// Pictures of both forms for a person to look at (written only when DZ_RENDER_DIR is set), on
+// the way checking what the steps did to the family and that every script is drawn with glyphs.
 #include "EntryFixture.h"
+#include "tests/support/InstalledFonts.h"
 
 #include <QGlyphRun>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
 TEST_F(EntryScreens, RendersFormsEmptyLargeLongAndInOtherScripts)
 {
+    ASSERT_TRUE(testsupport::fontsInstalled());
     render("family-empty");
 
     type(field(0), "mary ann");
@@ -42,6 +46,27 @@ TEST_F(EntryScreens, RendersFormsEmptyLargeLongAndInOtherScripts)
     render("family-large-top");
     table()->scrollToRowAtIndexPath({0, table()->numberOfRowsInSection(0) - 1});
     render("family-large-bottom");
+
+    // What the steps did to the family: the siblings form handed back its three records, 30
+    // brothers or sisters were added to the first, the married toggle added the spouse and the
+    // first child, and every name was stored capitalised.
+    const std::vector<std::string> expectedRecords[] = {
+        {"Peter", "", "Anna", "Tom", ""}, {"Γιώργος Παπαδόπουλος", ""}, {"لينا", ""}};
+    EXPECT_EQ(form()->finalArraySibling(),
+              entry::FatherSiblingList(std::begin(expectedRecords), std::end(expectedRecords)));
+    EXPECT_EQ(form()->sibling(), 31);
+    EXPECT_EQ(form()->child(), 1);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 31 + 1 + 9);
+    const std::vector<std::string>& family = form()->kinvorraVal();
+    ASSERT_EQ(family.size(), 41u);
+    EXPECT_EQ(family[0], "Mary Ann");
+    EXPECT_EQ(family[1], "John");
+    EXPECT_EQ(family[7], "Анна Каренина");
+    EXPECT_EQ(family[8], "李小龙");
+    EXPECT_EQ(family[9], "عبد الرحمن");
+    EXPECT_EQ(family[10], "Maximilian Alexander Konstantin Friedrich Von Hohenzollern-sigmaringen");
+    EXPECT_EQ(text(7), QString::fromStdString(family[7]));
+    EXPECT_EQ(std::count(family.begin(), family.end(), std::string()), 41 - 6);
 
     // Every script is drawn with real glyphs in the fields' font, not with empty boxes.
     for (std::int64_t row : {7, 8, 9}) {

@@ -188,6 +188,11 @@ const QString kSaved = QStringLiteral("Image saved successfully");
 const QString kRefused =
     QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
 const QString kNotWritten = QStringLiteral("The image could not be saved: the picture could not be written.");
+// The share sheet's text and the feedback mail's body, whole.
+const QString kShareText = QStringLiteral("I just love  DavevuveZezo App and hope you will love it too. \n ");
+const QString kMailBody =
+    QStringLiteral("Thank you for taking the time to fill feedback form. By providing us your feedback, you "
+                   "are helping us understand what we do well and what improvements we need to implement.");
 
 // ---- view load ----------------------------------------------------------------------
 
@@ -388,8 +393,7 @@ TEST_F(ExportScreen, ShareOnAWideScreenIsAPopoverInAStackWithTheTextAndThePictur
     EXPECT_EQ(nav->popoverPresentationController()->sourceView(), screen->view());
     EXPECT_EQ(nav->popoverPresentationController()->sourceRect(), QRectF(100, 100, 0, 0));
     ASSERT_EQ(sheet->activityItems().size(), 2u);
-    EXPECT_EQ(std::get<QString>(sheet->activityItems()[0]),
-              QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(std::get<QString>(sheet->activityItems()[0]), kShareText);
     EXPECT_EQ(std::get<ui::Image>(sheet->activityItems()[1]).qimage().size(), QSize(1792, 828));
     EXPECT_TRUE(screen->backButton()->isVisible());
     EXPECT_TRUE(screen->tableView()->isVisible());
@@ -398,7 +402,7 @@ TEST_F(ExportScreen, ShareOnAWideScreenIsAPopoverInAStackWithTheTextAndThePictur
 
     // Copy hands both to the clipboard and closes the sheet.
     QTest::mouseClick(sheet->view()->findChild<QPushButton*>("copyButton"), Qt::LeftButton);
-    EXPECT_EQ(m_clipText, QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(m_clipText, kShareText);
     EXPECT_EQ(m_clipImage.size(), QSize(1792, 828));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
@@ -436,7 +440,7 @@ TEST_F(ExportScreen, ShareSavesToTheChosenFileOrMailsThePictureAsAnAttachment)
     ASSERT_NE(sheetOf(), nullptr);
     QTest::mouseClick(sheetOf()->view()->findChild<QPushButton*>("mailButton"), Qt::LeftButton);
     ASSERT_EQ(m_mails.size(), 1u);
-    EXPECT_EQ(m_mails[0].body, QString::fromUtf8(capture::kShareText.data(), 63));
+    EXPECT_EQ(m_mails[0].body, kShareText);
     ASSERT_EQ(m_mails[0].attachments.size(), 1);
     EXPECT_EQ(QImage(m_mails[0].attachments[0]).size(), QSize(1792, 828));
     QFile::remove(m_mails[0].attachments[0]);
@@ -476,8 +480,7 @@ TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgra
     EXPECT_EQ(composer->mailComposeDelegate(), screen);
     EXPECT_EQ(composer->view()->findChild<QLineEdit*>("toField")->text(), "help@maker.example");
     EXPECT_EQ(composer->view()->findChild<QLineEdit*>("subjectField")->text(), "Feedback");
-    EXPECT_EQ(composer->view()->findChild<QPlainTextEdit*>("bodyField")->toPlainText(),
-              QString::fromUtf8(capture::kMailBody.data(), 173));
+    EXPECT_EQ(composer->view()->findChild<QPlainTextEdit*>("bodyField")->toPlainText(), kMailBody);
     EXPECT_FALSE(composer->isHTML());
 
     composer->view()->findChild<QLineEdit*>("subjectField")->setText("Feedback: lovely");
@@ -485,7 +488,7 @@ TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgra
     ASSERT_EQ(m_mails.size(), 1u);
     EXPECT_EQ(m_mails[0].toRecipients, QStringList{"help@maker.example"});
     EXPECT_EQ(m_mails[0].subject, "Feedback: lovely");
-    EXPECT_EQ(m_mails[0].body.size(), 173);
+    EXPECT_EQ(m_mails[0].body, kMailBody);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 
     // Cancelling sends nothing and leaves the screen as it was.
@@ -518,11 +521,15 @@ TEST_F(ExportScreen, FeedbackWithoutAMailProgramShowsOnlyTheAlert)
 
 namespace {
 
-// Not a check: with DZ_SCREENSHOT_DIR set, writes pictures of the screen to look at.
+// Pictures of the screen to look at, in the folder DZ_SCREENSHOT_DIR names (the screenshot
+// script sets it) or else in a temporary one; each is checked for what it is taken to show.
 TEST_F(ExportScreen, Screenshots)
 {
-    const QString dir = qEnvironmentVariable("DZ_SCREENSHOT_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set DZ_SCREENSHOT_DIR to write screenshots";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString dir = qEnvironmentVariableIsEmpty("DZ_SCREENSHOT_DIR")
+        ? scratch.path()
+        : qEnvironmentVariable("DZ_SCREENSHOT_DIR");
     QImage chart(1000, 700, QImage::Format_ARGB32_Premultiplied);
     chart.fill(Qt::transparent);
     {
@@ -540,6 +547,7 @@ TEST_F(ExportScreen, Screenshots)
             p.drawRect(QRect(c + QPoint(-60, 66), QSize(120, 26)));
         }
     }
+    // The window at two pixels per point, saved, and read back from the file.
     auto grab = [&](const QString& name) {
         QImage shot(m_window->size() * 2, QImage::Format_ARGB32_Premultiplied);
         shot.setDevicePixelRatio(2);
@@ -548,27 +556,65 @@ TEST_F(ExportScreen, Screenshots)
         m_window->render(&painter);
         painter.end();
         EXPECT_TRUE(shot.save(QDir(dir).filePath(name)));
+        const QImage saved(QDir(dir).filePath(name));
+        EXPECT_EQ(saved.size(), m_window->size() * 2) << name.toStdString();
+        return saved;
     };
+    // The colour of a picture at a point of a widget.
+    auto at = [&](const QImage& shot, QWidget* w, QPoint p) {
+        return shot.pixelColor(w->mapTo(m_window.get(), p) * 2);
+    };
+    QImage plain, menu;
     for (const char* background : {"#3F51B5", "background_three.png"}) {
         CaptureViewController* screen = show(background);
         screen->setImageC(ui::Image(chart));
         screen->captureImage()->setImage(ui::Image(chart));
-        grab(QStringLiteral("export-%1.png").arg(QString(background).remove('#').remove(".png")));
+        const QString name = QString(background).remove('#').remove(".png");
+        plain = grab(QStringLiteral("export-%1.png").arg(name));
         QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
-        grab(QStringLiteral("export-%1-menu.png").arg(QString(background).remove('#').remove(".png")));
+        menu = grab(QStringLiteral("export-%1-menu.png").arg(name));
+        // The background around the chart, and the menu over it.
+        const QPoint top(screen->view()->width() / 2, 10);
+        if (name == "3F51B5") {
+            EXPECT_EQ(at(plain, screen->view(), top), QColor(0x3F, 0x51, 0xB5));
+        } else {
+            EXPECT_NE(at(plain, screen->view(), top), QColor(0x3F, 0x51, 0xB5));
+        }
+        ui::TableView* rows = screen->tableView();
+        EXPECT_NE(at(menu, rows, rows->rect().center()), at(plain, rows, rows->rect().center()))
+            << "the menu";
     }
     CaptureViewController* screen = static_cast<CaptureViewController*>(m_nav->topViewController());
     screen->sharelink();
-    grab("export-share.png");
+    const QImage share = grab("export-share.png");
+    QWidget* sheet = m_window->findChild<QWidget*>("activitySheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(at(share, sheet, QPoint(4, 4)), QColor(242, 242, 247)) << "the share sheet";
     screen->presentedViewController()->dismissViewControllerAnimated(false);
     tapRow(screen, 5);
-    grab("export-mail.png");
+    ASSERT_NE(dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController()), nullptr);
+    QWidget* body = screen->presentedViewController()->view()->findChild<QPlainTextEdit*>("bodyField");
+    ASSERT_NE(body, nullptr);
+    const QImage mail = grab("export-mail.png");
+    EXPECT_NE(at(mail, body, body->rect().center()), at(menu, body, body->rect().center()))
+        << "the mail composer";
     screen->presentedViewController()->dismissViewControllerAnimated(false);
     tapRow(screen, 0);
     QTest::qWait(50);
-    grab("export-consent.png");
+    ui::AlertController* consent = ui::AlertController::visibleAlert();
+    ASSERT_NE(consent, nullptr);
+    QWidget* allow = consent->buttonForAction("OK");
+    ASSERT_NE(allow, nullptr);
+    const QImage asked = grab("export-consent.png");
+    EXPECT_NE(at(asked, allow, allow->rect().center()), at(menu, allow, allow->rect().center()))
+        << "the consent prompt";
     ASSERT_TRUE(answerConsent(true));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return ui::AlertController::visibleAlert() &&
+                ui::AlertController::visibleAlert()->message() == kSaved;
+        },
+        3000));
     grab("export-saved.png");
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,15 +89,41 @@ TEST(ButtonTargetAction, RetargetingDuringTapTakesEffectOnNextTap)
     EXPECT_EQ(r.newRuns, 1);
 }
 
-TEST(ButtonTargetAction, DestroyedTargetIsSkipped)
+// Counts its calls outside the object, so that a call made on a destroyed target shows
+// without touching the dead object.
+struct Counted : QObject {
+    static inline int calls = 0;
+    void action() { ++calls; }
+};
+
+TEST(ButtonTargetAction, DestroyedTargetIsSkippedAndItsConnectionGone)
 {
     ui::Button button;
     button.resize(80, 40);
-    auto* r = new Recorder;
-    button.addTarget(r, &Recorder::second, ui::ControlEventTouchUpInside);
-    delete r;
-    QTest::mouseClick(&button, Qt::LeftButton);  // must not crash
-    SUCCEED();
+    Recorder living;
+    Counted::calls = 0;
+    // The dead target and its successor share one place in memory, as a freed and reused
+    // allocation would.
+    alignas(Counted) unsigned char place[sizeof(Counted)];
+    Counted* dead = new (place) Counted;
+    button.addTarget(dead, &Counted::action, ui::ControlEventTouchUpInside);
+    button.addTarget(&living, &Recorder::second, ui::ControlEventTouchUpInside);
+    dead->~Counted();
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(Counted::calls, 0);
+    EXPECT_EQ(living.calls, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(button.actionCount(), 1u);
+
+    // A new target at the dead one's address gets a connection of its own.
+    Counted* successor = new (place) Counted;
+    ASSERT_EQ(static_cast<void*>(successor), static_cast<void*>(dead));
+    button.addTarget(successor, &Counted::action, ui::ControlEventTouchUpInside);
+    EXPECT_EQ(button.actionCount(), 2u);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(Counted::calls, 1);
+    EXPECT_EQ(living.calls, (std::vector<std::string>{"second", "second"}));
+    successor->~Counted();
 }
 
 TEST(ButtonPictures, PerStateWithNormalFallbackAndNoPictureIsNoPicture)

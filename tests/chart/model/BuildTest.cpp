@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
 #include "ChartFixtures.h"
+#include "RandomFamilies.h"
 
 namespace chart {
 namespace {
@@ -92,62 +92,6 @@ TEST(Build, RowEntriesResolveToTheRecordedElementWhenTagsRepeat)
     EXPECT_THROW(b.boxAt(s.davevuveZezoLevel3, -1), std::out_of_range);
 }
 
-// Checks what must hold for every chart the forms can produce.
-void expectSound(const ChartModel& m)
-{
-    const ChartState& s = m.state;
-    const Canvas& c = m.scene.scrollSubview;
-    for (const TagList* list :
-         {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4,
-          &s.davevuveZezoLevel3left, &s.davevuveZezoLevel3right}) {
-        for (std::size_t k = 0; k < list->size(); ++k) {
-            const ElementId id = list->element(k);
-            ASSERT_NE(id, kNoElement);
-            const Element& e = c.element(id);
-            EXPECT_EQ(e.kind, ElementKind::Box);
-            EXPECT_EQ(e.tag, (*list)[k]);
-            EXPECT_TRUE(e.attached);
-            EXPECT_NE(c.viewWithTag((*list)[k]), kNoElement);
-        }
-    }
-    EXPECT_EQ(s.davevuveZezoLevel3.size(), s.kinvorraSibling.size());
-    EXPECT_EQ(s.davevuveZezoLevel4.size(), s.kinvorraChild.size());
-    if (s.level2 > 0) {
-        EXPECT_EQ(s.davevuveZezoLevel2.size(), static_cast<std::size_t>(s.level2 + s.fatherSib));
-        EXPECT_EQ(s.davevuveZezoLevel3left.size(), s.Fatherleftchild.size());
-        EXPECT_EQ(s.davevuveZezoLevel3right.size(), s.FatherRightChild.size());
-    }
-    // Every box of the user's and the children's rows stands in its 200-point slot.
-    const auto spacedBy200 = [&](const TagList& row) {
-        for (std::size_t k = 1; k < row.size(); ++k)
-            EXPECT_EQ(c.center(row.element(k)).x - c.center(row.element(k - 1)).x, 200) << k;
-    };
-    spacedBy200(s.davevuveZezoLevel3);
-    spacedBy200(s.davevuveZezoLevel4);
-    // The build stays within the room reserved from the family's size.
-    const CanvasBounds bounds = ChartBuilder::canvasBounds(s.kinvorraArr.size(), s.fatherSibling);
-    std::size_t tagged = 0;
-    std::uint32_t lastKey = 0;
-    for (const Element& e : c.elements()) {
-        tagged += e.tag != 0;
-        lastKey = std::max(lastKey, e.orderKey);
-    }
-    EXPECT_LE(c.elements().size(), bounds.elements);
-    EXPECT_LE(lastKey, bounds.orderKeys);
-    EXPECT_LE(tagged, bounds.tagged);
-    // Each box carries exactly one photo button on top of it.
-    for (const TagList* list :
-         {&s.davevuveZezoLevel1, &s.davevuveZezoLevel2, &s.davevuveZezoLevel3, &s.davevuveZezoLevel4}) {
-        for (std::size_t k = 0; k < list->size(); ++k) {
-            const Rect f = c.frameOf(list->element(k));
-            int buttons = 0;
-            for (const Element& e : c.elements())
-                buttons += e.kind == ElementKind::PhotoButton && e.frame == f;
-            EXPECT_GE(buttons, 1);
-        }
-    }
-}
-
 TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct)
 {
     // 120 brothers and sisters give row boxes with tags up to 125, among them 29 and 30 (also
@@ -168,7 +112,7 @@ TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct)
     for (const Element& e : m.scene.scrollSubview.elements())
         boxesTagged103 += e.kind == ElementKind::Box && e.tag == 103;
     ASSERT_EQ(boxesTagged103, 2) << "the family should repeat a father's-sibling tag";
-    expectSound(m);
+    expectSoundChart(m);
     // The father's siblings stand in 200-point steps left of the father and right of the mother.
     const TagList& r2 = m.state.davevuveZezoLevel2;
     ASSERT_EQ(r2.size(), 9u);
@@ -180,56 +124,15 @@ TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct)
         EXPECT_EQ(centerOf(m, r2, k), (Point{mother.x + 200.0 * (k - 5), mother.y})) << k;
 }
 
-// A family that the two forms can hand over: the user named, a spouse when married, no
-// grandparent without the father; father's-sibling records entered while the father was named
-// (he may have been cleared since), each named, with a spouse only... or children without one.
-Family randomFamily(std::mt19937& rng)
-{
-    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
-    const auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto name = [&](const char* base, int percent) {
-        return chance(percent) ? std::string(base) + std::to_string(count(0, 99)) : "";
-    };
-    Family f;
-    f.user = name("U", 100);
-    f.father = name("F", 75);
-    f.mother = name("M", 75);
-    if (!f.father.empty()) {
-        f.grandfather = name("G", 50);
-        f.grandmother = name("H", 50);
-    }
-    for (int i = count(1, 6); i > 0; --i) f.siblings.push_back(name("s", 80));
-    f.married = chance(50);
-    if (f.married) {
-        f.spouse = name("W", 100);
-        for (int i = count(1, 5); i > 0; --i) f.children.push_back(name("k", 85));
-    }
-    if (chance(60)) {
-        for (int r = count(1, 4); r > 0; --r) {
-            const std::string n = name("A", 100);
-            if (chance(40)) {
-                f.fatherSiblings.push_back(unmarriedRecord(n));
-                continue;
-            }
-            std::vector<std::string> kids;
-            for (int k = count(1, 4); k > 0; --k) kids.push_back(name("c", 80));
-            // The form lets the spouse stay empty only while the first child is empty.
-            const std::string spouse = kids.front().empty() ? name("As", 50) : name("As", 100);
-            f.fatherSiblings.push_back(marriedRecord(n, spouse, kids));
-        }
-    }
-    return f;
-}
-
 TEST(Build, RandomFamiliesBuildSoundCharts)
 {
-    std::mt19937 rng(20261214);
+    RandomFamilies families(20261214);
     for (int i = 0; i < 400; ++i) {
-        const Family f = randomFamily(rng);
-        SCOPED_TRACE(i);
+        const ChartInput in = families.next();
+        SCOPED_TRACE(describeFamily(in));
         ChartModel m;
-        ASSERT_NO_THROW(m = f.build());
-        expectSound(m);
+        ASSERT_NO_THROW(m = buildChart(in, kDefaultRootViewSize, kTestContentFrame));
+        expectSoundChart(m);
         // Below 29 records the tag scheme keeps every tag on the chart distinct.
         if (m.state.kinvorraLevel.size() < 29) {
             std::set<std::int64_t> seen;

@@ -35,6 +35,8 @@ struct CousinCase {
     std::vector<double> leftX;  // x - X of each left cousin, in placement order
     std::vector<double> rightX;  // the same for the right group
     std::vector<Rect> rowLines;  // the row lines of both groups, in drawing order
+    std::vector<std::string> leftNames;  // the plates under the left cousins, in placement order
+    std::vector<std::string> rightNames;  // the same for the right group
 };
 
 void PrintTo(const CousinCase& c, std::ostream* os)
@@ -46,55 +48,85 @@ std::vector<CousinCase> cousinCases()
 {
     const double R = Y - 100;  // the cousins' row lines
     return {
-        {"NoChildren", family(true, {married("A", 0), unmarriedRecord("B")}), {}, {}, {}},
-        {"OneChildUnderTheDropLine", family(true, {married("A", 1)}), {-400}, {}, {}},
-        {"TwoChildren", family(true, {married("A", 2)}), {-300, -500}, {}, {{X - 300, R, -200, 3}}},
-        {"ThreeChildren", family(true, {married("A", 3)}), {-70, -250, -430}, {}, {{X - 70, R, -360, 3}}},
+        {"NoChildren", family(true, {married("A", 0), unmarriedRecord("B")}), {}, {}, {}, {}, {}},
+        {"OneChildUnderTheDropLine", family(true, {married("A", 1)}), {-400}, {}, {}, {"A1"}, {}},
+        {"TwoChildren",
+         family(true, {married("A", 2)}),
+         {-300, -500},
+         {},
+         {{X - 300, R, -200, 3}},
+         {"A1", "A2"},
+         {}},
+        {"ThreeChildren",
+         family(true, {married("A", 3)}),
+         {-70, -250, -430},
+         {},
+         {{X - 70, R, -360, 3}},
+         {"A1", "A2", "A3"},
+         {}},
         {"FourChildren",
          family(true, {married("A", 4)}),
          {-70, -190, -310, -430},
          {},
-         {{X - 70, R, -360, 3}}},
+         {{X - 70, R, -360, 3}},
+         {"A1", "A2", "A3", "A4"},
+         {}},
         {"RightGroupTwoChildren",
          family(true, {married("A", 0), married("B", 2)}),
          {},
          {300, 500},
-         {{X + 300, R, 200, 3}}},
+         {{X + 300, R, 200, 3}},
+         {},
+         {"B1", "B2"}},
         {"RightGroupThreeChildrenFatherAlone",
          family(false, {married("A", 0), married("B", 3)}),
          {},
          {60, 170, 280},
-         {{X + 60, R, 220, 3}}},
+         {{X + 60, R, 220, 3}},
+         {},
+         {"B1", "B2", "B3"}},
         {"RightGroupThreeChildrenBothParents",
          family(true, {married("A", 0), married("B", 3)}),
          {},
          {80, 240, 400},
-         {{X + 80, R, 320, 3}}},
+         {{X + 80, R, 320, 3}},
+         {},
+         {"B1", "B2", "B3"}},
         {"SecondLeftRecordOneChildEach",
          family(true, {married("A", 1), married("B", 1), unmarriedRecord("C")}),
          {-400, -800},
          {},
+         {},
+         {"A1", "B1"},
          {}},
         {"FourRecordsTwoThreeOneFour",
          family(true, {married("A", 2), married("B", 3), married("C", 1), married("D", 4)}),
          {-300, -500, -610, -720, -830},
          {400, 700, 810, 920, 1030},
-         {{X - 300, R, -200, 3}, {X - 610, R, -220, 3}, {X + 700, R, 330, 3}}},
+         {{X - 300, R, -200, 3}, {X - 610, R, -220, 3}, {X + 700, R, 330, 3}},
+         {"A1", "A2", "B1", "B2", "B3"},
+         {"C1", "D1", "D2", "D3", "D4"}},
         {"SecondLeftRecordTwoChildren",
          family(true, {unmarriedRecord("A"), married("B", 2), unmarriedRecord("C")}),
          {-500, -700},
          {},
-         {{X - 500, R, -200, 3}}},
+         {{X - 500, R, -200, 3}},
+         {"B1", "B2"},
+         {}},
         {"SecondRightRecordOneChildUnderItsDropLine",
          family(true, {unmarriedRecord("A"), unmarriedRecord("B"), unmarriedRecord("C"), married("D", 1)}),
          {},
          {600},
-         {}},
+         {},
+         {},
+         {"D1"}},
         {"FirstLeftRecordWithoutChildren",
          family(false, {unmarriedRecord("A"), married("B", 3), unmarriedRecord("C")}),
          {-410, -520, -630},
          {},
-         {{X - 410, R, -220, 3}}},
+         {{X - 410, R, -220, 3}},
+         {"B1", "B2", "B3"},
+         {}},
         // Children named without a spouse: the record takes one box, which is the last of the
         // row, and its cousins hang from it.
         {"LastRecordWithChildrenButNoSpouse",
@@ -105,7 +137,9 @@ std::vector<CousinCase> cousinCases()
                  {"D", "", "", "", "d1", "d2"}}),
          {},
          {500, 700},
-         {{X + 500, R, 200, 3}}},
+         {{X + 500, R, 200, 3}},
+         {},
+         {"d1", "d2"}},
     };
 }
 
@@ -145,8 +179,10 @@ TEST_P(Cousins, PlacesRowLinesTagsAndNames)
         }
         EXPECT_EQ(shown, groupNames);
     };
-    check(b.state.davevuveZezoLevel3left, c.leftX, 501, 2000, b.state.Fatherleftchild);
-    check(b.state.davevuveZezoLevel3right, c.rightX, 601, 3000, b.state.FatherRightChild);
+    check(b.state.davevuveZezoLevel3left, c.leftX, 501, 2000, c.leftNames);
+    check(b.state.davevuveZezoLevel3right, c.rightX, 601, 3000, c.rightNames);
+    EXPECT_EQ(b.state.Fatherleftchild, c.leftNames);
+    EXPECT_EQ(b.state.FatherRightChild, c.rightNames);
 
     // Every other line of the step is a cousin's up-line, rising 100 points from its centre.
     std::vector<Rect> rowLines;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 
+#include "RandomFamilies.h"
 #include "StagedBuild.h"
 
 namespace chart::testing {
@@ -28,18 +28,12 @@ void PrintTo(const Extremes& e, std::ostream* os)
     *os << "{left " << e.left << ", right " << e.right << ", top " << e.top << ", bottom " << e.bottom << "}";
 }
 
-// The area that is shown and rendered: the fitted frame's origin and the two size constants.
-Rect shownArea(const ChartModel& m)
-{
-    return {m.scene.scrollViewFrame.x, m.scene.scrollViewFrame.y, m.scene.scrollviewwidth,
-            m.scene.scrollviewHeight};
-}
-
-// Names of the people whose box, photo button or plate is not wholly inside the shown area.
+// Names of the people whose box, photo button or plate is not wholly inside the area that is
+// shown and rendered.
 std::vector<std::string> cutOff(const ChartModel& m)
 {
     const Canvas& c = m.scene.scrollSubview;
-    const Rect a = shownArea(m);
+    const Rect a = pictureArea(m);
     std::vector<std::string> out;
     for (ElementId id : c.drawingOrder()) {
         const Element& e = c.element(id);
@@ -200,40 +194,11 @@ TEST(ScrollFit, EveryPersonIsInsideTheShownArea)
 // fractional): the fitted chart shows every person.
 TEST(ScrollFit, RandomFamiliesShowEveryPerson)
 {
-    std::mt19937 rng(4242);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto maybe = [&](const std::string& n, int percent) {
-        return pick(0, 99) < percent ? n : std::string();
-    };
+    RandomFamilies families(4242);
     for (int run = 0; run < 300; ++run) {
-        Family f;
-        f.father = maybe("Dad", 70);
-        f.mother = maybe("Mum", 70);
-        if (!f.father.empty()) {
-            f.grandfather = maybe("Grandad", 50);
-            f.grandmother = maybe("Gran", 50);
-        }
-        for (int i = pick(1, 6); i > 0; --i) f.siblings.push_back(maybe("S" + std::to_string(i), 80));
-        f.married = pick(0, 1) == 1;
-        if (f.married) {
-            f.spouse = "Wife";
-            for (int i = pick(1, 5); i > 0; --i) f.children.push_back(maybe("K" + std::to_string(i), 85));
-        }
-        for (int r = pick(0, 4); r > 0; --r) {
-            const std::string n = "A" + std::to_string(r);
-            if (pick(0, 2) == 0) {
-                f.fatherSiblings.push_back(unmarriedRecord(n));
-                continue;
-            }
-            std::vector<std::string> children;
-            for (int k = pick(1, 4); k > 0; --k) children.push_back(maybe(n + "c" + std::to_string(k), 80));
-            // The form keeps a spouse optional only while the first child is empty.
-            const std::string spouse = children.front().empty() ? maybe(n + "s", 50) : n + "s";
-            f.fatherSiblings.push_back(marriedRecord(n, spouse, children));
-        }
-        SCOPED_TRACE(run);
-        const ChartModel m = buildChart(f.input());
-        EXPECT_EQ(cutOff(m), std::vector<std::string>{});
+        const ChartInput in = families.next();
+        SCOPED_TRACE(describeFamily(in));
+        expectSoundChart(buildChart(in));
         if (::testing::Test::HasFailure()) break;
     }
 }

@@ -1,4 +1,5 @@
 #include "chart/render/ChartPainter.h"
+#include "chart/render/PictureMemory.h"
 #include "chart/render/PlateText.h"
 #include "resources/Resources.h"
 #include "tests/chart/model/ChartFixtures.h"
@@ -258,6 +259,36 @@ TEST_F(ChartPicture, LargeFamilyIsScaledToFitAndStillShowsEveryone)
             found = qAlpha(picture.pixel(int((x + 50 - c.bounds.x) * scale), y)) == 255;
         EXPECT_TRUE(found) << "no box at x " << x;
     }
+}
+
+// When the pixels cannot be had at the picture's scale, the scale is halved until they can:
+// a smaller picture of the whole chart, with the same proportions.
+TEST_F(ChartPicture, ShortOfMemoryTheScaleIsHalvedUntilThePictureFits)
+{
+    const ChartModel m = marriedFamily().build();
+    const Canvas& c = canvasOf(m);
+    const QSizeF content = contentSize(m);
+    ASSERT_EQ(chartPictureScale(content), 1.0);
+    struct Restore {
+        ~Restore() { setPictureMemoryLimit(0); }
+    } restore;
+    // Room for the picture at a quarter of its scale, not at half of it.
+    const QSize quarter(int(std::floor(content.width() / 4)), int(std::floor(content.height() / 4)));
+    setPictureMemoryLimit(std::size_t(quarter.width()) * std::size_t(quarter.height()) * 4);
+    const QImage picture = renderChartPicture(c, content);
+    ASSERT_EQ(picture.size(), quarter);
+    EXPECT_NEAR(double(picture.width()) / picture.height(), content.width() / content.height(), 0.02);
+    // The whole chart at that scale: every box's middle is painted.
+    for (const Element& e : c.elements()) {
+        if (!e.attached || e.kind != ElementKind::Box) continue;
+        const Point mid = e.frame.center();
+        EXPECT_EQ(qAlpha(picture.pixel(int((mid.x - c.bounds.x) / 4), int((mid.y - c.bounds.y) / 4))), 255)
+            << "box " << e.tag;
+    }
+
+    // Not even a pixel: no picture.
+    setPictureMemoryLimit(1);
+    EXPECT_TRUE(renderChartPicture(c, content).isNull());
 }
 
 TEST_F(ChartPicture, PhotoIsAspectFilledAndClippedToItsButton)

@@ -286,14 +286,17 @@ TEST_F(ChartPng, HoldsTheChartPicturePixelForPixel)
         return nullptr;
     };
     const QSizeF content(m.scene.scrollviewwidth, m.scene.scrollviewHeight);
-    ASSERT_GT(content.width() * content.height(), 4e6);  // painted on several threads
+    // Painted on three threads, whatever the picture's size and the machine, each with several
+    // bands; the picture it is compared with is painted whole.
+    PngSettings threads;
+    threads.threads = 3;
     // The second size is too wide for one pixel per point (and cuts the chart's lower rows off,
     // which keeps the picture small).
     for (const QSizeF size : {content, QSizeF(content.width() * 10, 400)}) {
         SCOPED_TRACE(size.width());
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writeChartPng(buffer, c, size, photos));
+        ASSERT_TRUE(writeChartPng(buffer, c, size, photos, threads));
         const QImage written = decode(buffer.data());
         const QImage expected = renderChartPicture(c, size, photos);
         ASSERT_EQ(written.size(), chartPictureSize(size));

@@ -1,4 +1,5 @@
 #include "chart/render/PlateText.h"
+#include "tests/support/InstalledFonts.h"
 
 #include <QImage>
 #include <QPainter>
@@ -42,6 +43,7 @@ int inkedPixels(const QImage& image)
 
 TEST(PlateText, NamesInEveryCommonScriptFindGlyphs)
 {
+    ASSERT_TRUE(testsupport::fontsInstalled());
     struct Case {
         const char* script;
         const char16_t* name;
@@ -63,8 +65,9 @@ TEST(PlateText, NamesInEveryCommonScriptFindGlyphs)
 
 TEST(PlateText, MissingGlyphsAreDetected)
 {
-    // Hentaigana: no font on the machine has them. This keeps the check above honest.
-    const PlateText text = layoutPlateText(QString::fromUtf16(u"\U0001B001\U0001B002"), kPlate);
+    // Noncharacters: Unicode never assigns them, so no font has them. This keeps the check above
+    // honest.
+    const PlateText text = layoutPlateText(QString::fromUtf16(u"\uFDD0\U0010FFFF"), kPlate);
     EXPECT_GT(missingGlyphs(text), 0);
 }
 
@@ -83,6 +86,7 @@ double glyphX(const PlateText& text, const QString& character)
 
 TEST(PlateText, RightToLeftNamesReadFromTheRight)
 {
+    ASSERT_TRUE(testsupport::fontsInstalled());
     const PlateText text = layoutPlateText(QString::fromUtf16(u"אבג"), kPlate);
     EXPECT_TRUE(text.rightToLeft);
     const double alef = glyphX(text, QString::fromUtf16(u"א"));
@@ -105,6 +109,7 @@ TEST(PlateText, RightToLeftNamesReadFromTheRight)
 
 TEST(PlateText, FitsOnOneCentredLine)
 {
+    ASSERT_TRUE(testsupport::fontsInstalled());
     for (const QString& name :
          {QStringLiteral("Al"), QStringLiteral("Maximilian Alexander Long"), QStringLiteral("Two\nLines")}) {
         SCOPED_TRACE(name.toStdString());

@@ -256,8 +256,17 @@ TEST(FamilyFormHandOver, PassesCopiesOfExactlyTheFourValues)
     EXPECT_EQ(second.sibling, 1);
     EXPECT_EQ(second.child, 1);
     EXPECT_EQ(second.kinvorraArr, form.kinvorraVal());
-    // The first hand-over is a copy and did not follow the later edits.
-    EXPECT_EQ(first.kinvorraArr.size(), 9u);
+
+    // The hand-over holds copies: what the chart screen does with them leaves the form as it is.
+    auto handed = std::get<ChartHandOver>(form.FormValidation());
+    const auto slotsBefore = form.kinvorraVal();
+    handed.kinvorraArr[0] = "changed";
+    handed.kinvorraArr.push_back("extra");
+    handed.fatherSibling[1][0] = "changed";
+    handed.fatherSibling.clear();
+    EXPECT_EQ(form.kinvorraVal(), slotsBefore);
+    EXPECT_EQ(form.kinvorraVal()[0], "Me");
+    EXPECT_EQ(form.finalArraySibling(), uncles);
 }
 
 TEST(FamilyFormFatherSiblings, FormOpensOnlyWithAFatherAndGetsTheCurrentList)

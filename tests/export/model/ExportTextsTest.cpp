@@ -4,13 +4,19 @@
 
 namespace {
 
-TEST(ExportTexts, ShareTextHasItsBlanksAndLineBreak)
+TEST(ExportTexts, TextsAreExactlyTheseWithTheirBlanksAndLineBreak)
 {
-    EXPECT_EQ(capture::kShareText.size(), 63u);
-    EXPECT_NE(capture::kShareText.find("love  DavevuveZezo"), std::string_view::npos);
-    EXPECT_TRUE(capture::kShareText.ends_with("too. \n "));
-    EXPECT_EQ(capture::kMailBody.size(), 173u);
-    EXPECT_NE(capture::kMailFailureMessage.find("e-mail.  Please"), std::string_view::npos);
+    // Two blanks after "love", a blank after "too.", a line break and a final blank.
+    EXPECT_EQ(capture::kShareText, "I just love  DavevuveZezo App and hope you will love it too. \n ");
+    EXPECT_EQ(capture::kMailSubject, "Feedback");
+    EXPECT_EQ(capture::kMailBody,
+              "Thank you for taking the time to fill feedback form. By providing us your feedback, you "
+              "are helping us understand what we do well and what improvements we need to implement.");
+    EXPECT_EQ(capture::kMailFailureTitle, "Could Not Send Email");
+    // Two blanks after "e-mail.".
+    EXPECT_EQ(capture::kMailFailureMessage,
+              "Your device could not send e-mail.  Please check e-mail configuration and try again.");
+    EXPECT_EQ(capture::kMailFailureButton, "OK");
 }
 
 TEST(ExportTexts, StoreLinks)
