@@ -259,14 +259,12 @@ TEST(FamilyFormHandOver, PassesCopiesOfExactlyTheFourValues)
 
     // The hand-over holds copies: what the chart screen does with them leaves the form as it is.
     auto handed = std::get<ChartHandOver>(form.FormValidation());
-    const auto slotsBefore = form.kinvorraVal();
     handed.kinvorraArr[0] = "changed";
     handed.kinvorraArr.push_back("extra");
     handed.fatherSibling[1][0] = "changed";
     handed.fatherSibling.clear();
-    EXPECT_EQ(form.kinvorraVal(), slotsBefore);
-    EXPECT_EQ(form.kinvorraVal()[0], "Me");
-    EXPECT_EQ(form.finalArraySibling(), uncles);
+    EXPECT_EQ(form.kinvorraVal(), (Slots{"Me", "", "", "", "", "", "", "", "Wife", "", ""}));
+    EXPECT_EQ(form.finalArraySibling(), (FatherSiblingList{{"Tom", ""}, {"Ann", "", "Bob", "Cy"}}));
 }
 
 TEST(FamilyFormFatherSiblings, FormOpensOnlyWithAFatherAndGetsTheCurrentList)
