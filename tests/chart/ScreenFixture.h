@@ -140,6 +140,13 @@ protected:
         ui::Device::currentDevice().setValue(1, "orientation");
     }
 
+    // "Preview" opens the application's own export screen rather than the stand-in.
+    void useRealExportScreen()
+    {
+        m_storyboard.registerScene("CaptureViewController",
+                                   [] { return std::make_unique<CaptureViewController>(); });
+    }
+
     // Pushes a chart screen for the family, as the family form does, and lets it lay out.
     void open(const Family& family) { open(family.input()); }
     void open(const chart::ChartInput& input)
