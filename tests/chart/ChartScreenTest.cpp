@@ -322,13 +322,17 @@ TEST_P(BackgroundCover, ThePictureFillsTheViewAtEveryScrollCorner)
         scroll->setContentOffset(corner);
         settle();
         SCOPED_TRACE(scroll->contentOffset().x() * 100000 + scroll->contentOffset().y());
+        render(QStringLiteral("cover-%1-%2-%3")
+                   .arg(GetParam().name)
+                   .arg(scroll->contentOffset().x())
+                   .arg(scroll->contentOffset().y()));
         const QImage shot = window()->grab().toImage();
         int rootPixels = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) rootPixels += shot.pixelColor(x, y) == root;
         }
         EXPECT_EQ(rootPixels, 0);
-        // The picture stays put: the same part of it at each corner of the view.
+        // The picture stays put: the view shows the same area of it at every corner.
         EXPECT_EQ(screen->paperImageView()->grab().toImage(), behind);
         EXPECT_EQ(screen->paperImageView()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
     }

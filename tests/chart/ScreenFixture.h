@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -170,6 +171,12 @@ protected:
         screen = s.get();
         m_nav->pushViewController(std::move(s), true);
         settle();
+    }
+
+    // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
+    void render(const QString& name) const
+    {
+        if (const char* dir = std::getenv("DZ_RENDER_DIR")) m_window->grab().save(QString(dir) + "/" + name + ".png");
     }
 
     // Runs pending layout passes and events.
