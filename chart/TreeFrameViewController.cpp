@@ -15,6 +15,8 @@
 #include "platform/View.h"
 #include "ui_TreeFrameViewController.h"
 
+#include <utility>
+
 namespace {
 
 QRectF toQRectF(const chart::Rect& r)
@@ -202,10 +204,13 @@ void TreeFrameViewController::applyChartToScene()
         setPaperImage("");
         ui::setBackgroundColor(view(), backgroundColorFor(m_state.selectimageName));
     }
-    ui::setFrame(m_paperImageView, toQRectF(paper.frame));
+    // The paper stays put behind the view while the chart scrolls over it, so the picture
+    // shows at every scroll position, whatever the size of the chart, and at the scale it has
+    // on the export screen. The fitted frame the build computes for it (the screen's or the
+    // fitted scroll view's size, from the top-left corner) would leave the content beyond it
+    // uncovered and stretch the picture over a large chart.
     m_paperImageView->setContentMode(ui::ContentMode::ScaleToFillKeepingRatio);
-    scroll->addSubview(m_paperImageView);
-    scroll->sendSubviewToBack(m_paperImageView);
+    scroll->setBackgroundView(m_paperImageView);
 }
 
 void TreeFrameViewController::setPaperImage(const std::string& name)
@@ -227,6 +232,19 @@ void TreeFrameViewController::viewWillAppear(bool /*animated*/)
     ui::Device::currentDevice().setValue(1, "orientation");
     setPaperImage(m_state.selectimageName);
     collectionView()->reloadData();
+}
+
+void TreeFrameViewController::viewDidAppear(bool /*animated*/)
+{
+    // Back shows the chart as it was left: the landscape export screen turns the window while
+    // this view is still laid out in it, and a wider view clamps the offset. By now the view
+    // has its portrait size again.
+    if (m_keptOffset) ScrollView()->setContentOffset(*std::exchange(m_keptOffset, std::nullopt));
+}
+
+void TreeFrameViewController::viewWillDisappear(bool /*animated*/)
+{
+    if (isViewLoaded()) m_keptOffset = ScrollView()->contentOffset();
 }
 
 void TreeFrameViewController::viewDidDisappear(bool /*animated*/)

@@ -70,6 +70,24 @@ void Window::followScreen()
     setFixedSize(Screen::mainScreen().bounds().size().toSize());
 }
 
+ViewController* Window::visibleViewController() const
+{
+    ViewController* top = m_root.get();
+    while (top) {
+        // A presentation covers the whole stack it was made from; a stack shows its top.
+        ViewController* presented = top->presentedViewController();
+        if (presented && presented != top) {
+            top = presented;
+            continue;
+        }
+        auto* nav = qobject_cast<NavigationController*>(top);
+        ViewController* stackTop = nav ? nav->topViewController() : nullptr;
+        if (!stackTop || stackTop == top) break;
+        top = stackTop;
+    }
+    return top;
+}
+
 void Window::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

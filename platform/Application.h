@@ -30,6 +30,9 @@ public:
     void makeKeyAndVisible();
     // Takes the main screen's current size.
     void followScreen();
+    // The screen on top now: the last screen presented over the others, otherwise the top of
+    // the root's navigation stack, otherwise the root screen; nullptr without a root.
+    ViewController* visibleViewController() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

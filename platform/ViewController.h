@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     virtual void viewDidDisappear(bool /*animated*/) {}
     virtual void didReceiveMemoryWarning() {}
     virtual bool shouldAutorotate() const { return true; }
+    // The device orientation the screen is made for (1 portrait, 4 landscape): the application
+    // turns the device to it when it becomes active with this screen on top of the stack.
+    virtual std::int64_t preferredOrientation() const { return 1; }
 
     Storyboard* storyboard() const { return m_storyboard; }
     void setStoryboard(Storyboard* storyboard) { m_storyboard = storyboard; }
