@@ -48,6 +48,11 @@ void addSubview(QWidget* view, QWidget* subview);
 void bringSubviewToFront(QWidget* view, QWidget* subview);
 void sendSubviewToBack(QWidget* view, QWidget* subview);
 
+// Gives the keyboard to the next (or previous) control in the window's focus chain that lies
+// outside `container`, takes the keyboard from Tab, shows, and that nothing covers where a
+// touch would land on it. Returns false when there is none.
+bool focusNextOutside(QWidget* container, bool next);
+
 // With interaction off the view takes neither clicks nor keyboard focus; clicks fall
 // through to the view below, as a touch would.
 void setUserInteractionEnabled(QWidget* view, bool enabled);
