@@ -131,6 +131,12 @@ void TreeFrameViewController::loadView()
     picker->registerNib(ui::Nib::nibWithNibName("collectionviewCell"), "collectioncell");
     picker->setDataSource(this);
     picker->setDelegate(this);
+    // Escape in the open menu or picker closes both, as the options control does.
+    for (QWidget* panel : {static_cast<QWidget*>(m_ui->Hidetable), static_cast<QWidget*>(picker)}) {
+        ui::onEscape(panel, [this] {
+            if (!Hidetable()->isHidden()) didTapOption(nullptr);
+        });
+    }
 
     setView(v);
 }
@@ -249,8 +255,11 @@ void TreeFrameViewController::didTapOption(QObject* /*sender*/)
     ui::TableView* menu = Hidetable();
     if (menu->isHidden()) {
         menu->setHidden(false);
+        // Opened with the keyboard: the menu takes it, on its first row.
+        if (captureviewBtn()->hasFocus()) menu->focusEdgeRow(true);
         return;
     }
+    ui::handKeyboardBack({menu, collectionView()}, captureviewBtn());
     menu->setHidden(true);
     if (!collectionView()->isHidden()) collectionView()->setHidden(true);
 }

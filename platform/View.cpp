@@ -1,5 +1,7 @@
 #include "platform/View.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QVariant>
 
@@ -134,6 +136,47 @@ bool focusNextOutside(QWidget* container, bool next)
             return true;
         }
     }
+}
+
+void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !to) return;
+    for (QWidget* v : views) {
+        if (v && (v == focus || v->isAncestorOf(focus))) {
+            to->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+namespace {
+
+class EscapeFilter : public QObject {
+public:
+    EscapeFilter(QWidget* view, std::function<void()> action) : QObject(view), m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+}  // namespace
+
+void onEscape(QWidget* view, std::function<void()> action)
+{
+    if (view && action) new EscapeFilter(view, std::move(action));
 }
 
 void setUserInteractionEnabled(QWidget* view, bool enabled)

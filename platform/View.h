@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 namespace ui {
 
@@ -52,6 +54,14 @@ void sendSubviewToBack(QWidget* view, QWidget* subview);
 // outside `container`, takes the keyboard from Tab, shows, and that nothing covers where a
 // touch would land on it. Returns false when there is none.
 bool focusNextOutside(QWidget* container, bool next);
+
+// Before views that hold the keyboard are hidden (a menu closing), hands the keyboard to `to`
+// (the control that opened them), so that it does not wander off to whatever comes next.
+void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to);
+
+// Runs `action` when Escape is pressed in `view` or in a subview that lets the key pass (a
+// menu's rows, a picker's items).
+void onEscape(QWidget* view, std::function<void()> action);
 
 // With interaction off the view takes neither clicks nor keyboard focus; clicks fall
 // through to the view below, as a touch would.
