@@ -240,6 +240,8 @@ void AlertController::loadView()
         buttons->addWidget(b);
         m_buttons.push_back(b);
     }
+    // As tall as its wrapped lines need at its width: a centred panel gets only its size hint.
+    sheet->setFixedHeight(layout->heightForWidth(sheet->width()));
     outer->addWidget(sheet, 0, Qt::AlignCenter);
     setView(dim);
 }
