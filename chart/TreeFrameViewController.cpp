@@ -106,8 +106,9 @@ void TreeFrameViewController::loadView()
     const QSize root = v->size();
     m_hidetableCenterX =
         pin(m_ui->Hidetable, LayoutAttribute::CenterX, menu.center().x() + 0.5 - root.width() / 2.0);
-    m_hidetableCenterY =
-        pin(m_ui->Hidetable, LayoutAttribute::CenterY, menu.center().y() + 0.5 - root.height() / 2.0);
+    // The vertical outlet holds the menu's top: placed from the screen's centre, the menu would
+    // slide up over the options control on a screen shorter than the phone's.
+    m_hidetableCenterY = pin(m_ui->Hidetable, LayoutAttribute::Top, menu.top());
     pin(m_ui->Hidetable, LayoutAttribute::Width, menu.width());
     pin(m_ui->Hidetable, LayoutAttribute::Height, menu.height());
     m_ui->Hidetable->setBackgroundColor(kMenuColor);

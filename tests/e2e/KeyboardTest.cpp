@@ -124,6 +124,7 @@ TEST_P(Modal, TabStaysOnTopAndTypingReachesNothingCovered)
     QWidget* top = GetParam().open(*this);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->isVisible());
+    screenshot(("14-modal-" + std::string(GetParam().name)).c_str());
     // What lies under the top screen: the family form below everything, and the screen the
     // top one was opened from.
     const std::vector<std::string> family = form()->kinvorraVal();
