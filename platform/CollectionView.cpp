@@ -31,23 +31,12 @@ void CollectionViewCell::press()
 
 void CollectionViewCell::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !m_collectionView) {
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat()) press();
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        m_collectionView->arrowFrom(this, event->key());
-        break;
-    default:
+    const ItemKey key = m_collectionView ? itemKey(event) : ItemKey::None;
+    if (key == ItemKey::Press) {
+        press();
+    } else if (key != ItemKey::None) {
+        m_collectionView->arrowFrom(this, key);
+    } else {
         QFrame::keyPressEvent(event);
         return;
     }
@@ -382,7 +371,7 @@ std::optional<IndexPath> CollectionView::itemAfter(IndexPath from, std::int64_t 
     return std::nullopt;
 }
 
-void CollectionView::arrowFrom(CollectionViewCell* cell, int key)
+void CollectionView::arrowFrom(CollectionViewCell* cell, ItemKey key)
 {
     const std::optional<IndexPath> ip = indexPathForCell(cell);
     if (!ip) return;
@@ -391,16 +380,16 @@ void CollectionView::arrowFrom(CollectionViewCell* cell, int key)
     const std::int64_t line = itemsPerLine();
     std::int64_t steps = 0;
     switch (key) {
-    case Qt::Key_Left:
+    case ItemKey::Left:
         steps = horizontal ? -line : -1;
         break;
-    case Qt::Key_Right:
+    case ItemKey::Right:
         steps = horizontal ? line : 1;
         break;
-    case Qt::Key_Up:
+    case ItemKey::Up:
         steps = horizontal ? -1 : -line;
         break;
-    case Qt::Key_Down:
+    case ItemKey::Down:
         steps = horizontal ? 1 : line;
         break;
     default:

@@ -2,6 +2,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/View.h"
 
 #include <QFrame>
 #include <QMarginsF>
@@ -139,7 +140,7 @@ private:
     void cellTapped(CollectionViewCell* cell);
     // The item `steps` places after (or before) `from` in item order, or nullopt past an end.
     std::optional<IndexPath> itemAfter(IndexPath from, std::int64_t steps) const;
-    void arrowFrom(CollectionViewCell* cell, int key);
+    void arrowFrom(CollectionViewCell* cell, ItemKey key);
     void relayout();
     void updateVisibleCells();
     void release(CollectionViewCell* cell);

@@ -134,22 +134,13 @@ void TableViewCell::hideEvent(QHideEvent* event)
 
 void TableViewCell::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<IndexPath> ip = m_table ? m_table->indexPathForCell(this) : std::nullopt;
-    if (!hasFocus() || !ip || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat()) press();
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        (void)m_table->focusRow(*ip, event->key() == Qt::Key_Down);
-        break;
-    default:
+    const std::optional<IndexPath> ip = m_table && hasFocus() ? m_table->indexPathForCell(this) : std::nullopt;
+    const ItemKey key = ip ? itemKey(event) : ItemKey::None;
+    if (key == ItemKey::Press) {
+        press();
+    } else if (key == ItemKey::Up || key == ItemKey::Down) {
+        (void)m_table->focusRow(*ip, key == ItemKey::Down);
+    } else {
         QFrame::keyPressEvent(event);
         return;
     }

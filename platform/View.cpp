@@ -150,6 +150,27 @@ void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
     }
 }
 
+ItemKey itemKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat()) return ItemKey::None;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return ItemKey::Press;
+    case Qt::Key_Left:
+        return ItemKey::Left;
+    case Qt::Key_Right:
+        return ItemKey::Right;
+    case Qt::Key_Up:
+        return ItemKey::Up;
+    case Qt::Key_Down:
+        return ItemKey::Down;
+    default:
+        return ItemKey::None;
+    }
+}
+
 namespace {
 
 class EscapeFilter : public QObject {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <initializer_list>
 
+class QKeyEvent;
+
 namespace ui {
 
 // How a view's picture fills it: stretched, fitted inside keeping its proportions (aspect
@@ -58,6 +60,19 @@ bool focusNextOutside(QWidget* container, bool next);
 // Before views that hold the keyboard are hidden (a menu closing), hands the keyboard to `to`
 // (the control that opened them), so that it does not wander off to whatever comes next.
 void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to);
+
+// What a key means to a row or item that takes the keyboard (a menu's row, a picker's item):
+// Return, Enter and Space press it, the arrows move; anything else, a held key repeating or a
+// key with a modifier, is none of these.
+enum class ItemKey {
+    None,
+    Press,
+    Left,
+    Right,
+    Up,
+    Down
+};
+ItemKey itemKey(const QKeyEvent* event);
 
 // Runs `action` when Escape is pressed in `view` or in a subview that lets the key pass (a
 // menu's rows, a picker's items).
