@@ -249,7 +249,9 @@ void AlertController::loadView()
 void AlertController::viewDidAppear(bool)
 {
     shownAlerts().push_back(this);
-    const std::size_t first = defaultActionIndex().value_or(0);
+    // The keyboard starts on the default action; without one, on the cancel action, so that
+    // Return never presses a destructive one by itself.
+    const std::size_t first = defaultActionIndex().value_or(cancelActionIndex().value_or(0));
     if (first < m_buttons.size()) m_buttons[first]->setFocus(Qt::OtherFocusReason);
 }
 

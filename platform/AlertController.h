@@ -43,8 +43,9 @@ private:
 // action closes the alert first and then runs the action's handler.
 //
 // The keyboard starts on the default action (the first of the default style, else the only
-// one), which shows that it has it; Tab moves between the actions, Space and Return press the
-// one that has the keyboard, and Escape presses the cancel action (else the only one).
+// one; without one, the cancel action), which shows that it has it; Tab moves between the
+// actions, Space and Return press the one that has the keyboard, and Escape presses the cancel
+// action (else the only one).
 class AlertController : public ViewController {
     Q_OBJECT
 public:

@@ -327,6 +327,10 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
     EXPECT_EQ(savedPictures().size(), 1);
     EXPECT_EQ(focus(), saveRow);
+    // Escape closes the export menu, back to its control.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(exporting->tableView()->isHidden());
+    EXPECT_EQ(focus(), exporting->optionButton());
 }
 
 }  // namespace
