@@ -108,8 +108,9 @@ void TreeFrameViewController::loadView()
     const QSize root = v->size();
     m_hidetableCenterX =
         pin(m_ui->Hidetable, LayoutAttribute::CenterX, menu.center().x() + 0.5 - root.width() / 2.0);
-    m_hidetableCenterY =
-        pin(m_ui->Hidetable, LayoutAttribute::CenterY, menu.center().y() + 0.5 - root.height() / 2.0);
+    // The vertical outlet holds the menu's top: placed from the screen's centre, the menu would
+    // slide up over the options control on a screen shorter than the phone's.
+    m_hidetableCenterY = pin(m_ui->Hidetable, LayoutAttribute::Top, menu.top());
     pin(m_ui->Hidetable, LayoutAttribute::Width, menu.width());
     pin(m_ui->Hidetable, LayoutAttribute::Height, menu.height());
     m_ui->Hidetable->setBackgroundColor(kMenuColor);
@@ -133,6 +134,12 @@ void TreeFrameViewController::loadView()
     picker->registerNib(ui::Nib::nibWithNibName("collectionviewCell"), "collectioncell");
     picker->setDataSource(this);
     picker->setDelegate(this);
+    // Escape in the open menu or picker closes both, as the options control does.
+    for (QWidget* panel : {static_cast<QWidget*>(m_ui->Hidetable), static_cast<QWidget*>(picker)}) {
+        ui::onEscape(panel, [this] {
+            if (!Hidetable()->isHidden()) didTapOption(nullptr);
+        });
+    }
 
     setView(v);
 }
@@ -267,8 +274,11 @@ void TreeFrameViewController::didTapOption(QObject* /*sender*/)
     ui::TableView* menu = Hidetable();
     if (menu->isHidden()) {
         menu->setHidden(false);
+        // Opened with the keyboard: the menu takes it, on its first row.
+        if (captureviewBtn()->hasFocus()) menu->focusEdgeRow(true);
         return;
     }
+    ui::handKeyboardBack({menu, collectionView()}, captureviewBtn());
     menu->setHidden(true);
     if (!collectionView()->isHidden()) collectionView()->setHidden(true);
 }

@@ -12,6 +12,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "ui_CaptureViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
@@ -129,6 +130,10 @@ void CaptureViewController::loadView()
                       TableViewCellOption::kReuseIdentifier);
     menu->setDataSource(this);
     menu->setDelegate(this);
+    // Escape in the open menu closes it, as the menu control does.
+    ui::onEscape(menu, [this] {
+        if (!m_ui->tableView->isHidden()) ClickOnOption();
+    });
     setView(v);
 }
 
@@ -182,7 +187,14 @@ void CaptureViewController::viewWillAppear(bool /*animated*/)
 void CaptureViewController::ClickOnOption(QObject* /*sender*/)
 {
     ui::TableView* menu = m_ui->tableView;
-    menu->setVisible(menu->isHidden());
+    if (menu->isHidden()) {
+        menu->setVisible(true);
+        // Opened with the keyboard: the menu takes it, on its first row.
+        if (m_ui->optionButton->hasFocus()) menu->focusEdgeRow(true);
+        return;
+    }
+    ui::handKeyboardBack({menu}, m_ui->optionButton);
+    menu->setVisible(false);
 }
 
 void CaptureViewController::tapOnBack(QObject* /*sender*/)
@@ -247,6 +259,8 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     const bool backShown = !m_ui->backButton->isHidden();
     const bool optionShown = !m_ui->optionButton->isHidden();
     const bool menuShown = !m_ui->tableView->isHidden();
+    // Hiding the controls would send the keyboard elsewhere: it comes back to where it was.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     m_ui->backButton->hide();
     m_ui->optionButton->hide();
     m_ui->tableView->hide();
@@ -255,6 +269,7 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     m_ui->backButton->setVisible(backShown);
     m_ui->optionButton->setVisible(optionShown);
     m_ui->tableView->setVisible(menuShown);
+    if (focus && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
     return picture;
 }
 

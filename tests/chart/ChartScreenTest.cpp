@@ -367,6 +367,31 @@ INSTANTIATE_TEST_SUITE_P(Families, BackgroundCover,
 
 // ---- taps and accessibility ------------------------------------------------------------------
 
+// What a screen reader or voice control finds in the open menu and picker: named list items
+// that a press chooses.
+TEST_F(ChartScreenTest, MenuRowsAndPickerItemsAreNamedItemsWithAPressAction)
+{
+    open(Family{});
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    const auto press = [](QWidget* w, const QString& name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::ListItem);
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(screen->Hidetable()->cellForRowAtIndexPath({0, 1}), "BG Color");
+    EXPECT_TRUE(screen->collectionView()->isVisible());
+    EXPECT_EQ(screen->selectIndex(), 1);
+    press(screen->collectionView()->cellForItemAtIndexPath({0, 2}), "Background colour #E57373");
+    EXPECT_EQ(screen->selectimageName(), "#E57373");
+    press(screen->Hidetable()->cellForRowAtIndexPath({0, 0}), "Background");
+    press(screen->collectionView()->cellForItemAtIndexPath({0, 2}), "Background picture 3");
+    EXPECT_EQ(screen->selectimageName(), "background_three.png");
+}
+
 TEST_F(ChartScreenTest, OnlyATapOnAPhotoButtonAsksForAPhoto)
 {
     open(fullFamily());
