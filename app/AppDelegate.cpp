@@ -17,8 +17,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application*, const std::vec
 std::int64_t AppDelegate::orientationForWindow(const ui::Window* window)
 {
     const ui::ViewController* root = window ? window->rootViewController() : nullptr;
-    if (root && root->childViewControllers().size() == 3) return 4;
-    return 1;
+    if (!root) return 1;
+    // Screens presented over the stack (an alert, the share sheet) show in the orientation of
+    // the screen they cover, so the stack's top decides.
+    const auto& stack = root->childViewControllers();
+    return (stack.empty() ? root : stack.back())->preferredOrientation();
 }
 
 void AppDelegate::applicationDidBecomeActive(ui::Application*)

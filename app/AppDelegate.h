@@ -18,8 +18,9 @@ public:
     void applicationWillEnterForeground(ui::Application* application) override;
     void applicationWillTerminate(ui::Application* application) override;
 
-    // Landscape (4) with exactly three screens on the root navigation stack (form, chart,
-    // export screen), portrait (1) otherwise, also without a window or root screen.
+    // The orientation of the screen on top of the root navigation stack (landscape for the
+    // export screen, portrait for the forms and the chart), however deep the stack; portrait
+    // without a window or root screen.
     static std::int64_t orientationForWindow(const ui::Window* window);
 
 private:

@@ -15,6 +15,8 @@
 #include "platform/View.h"
 #include "ui_TreeFrameViewController.h"
 
+#include <utility>
+
 namespace {
 
 QRectF toQRectF(const chart::Rect& r)
@@ -106,8 +108,9 @@ void TreeFrameViewController::loadView()
     const QSize root = v->size();
     m_hidetableCenterX =
         pin(m_ui->Hidetable, LayoutAttribute::CenterX, menu.center().x() + 0.5 - root.width() / 2.0);
-    m_hidetableCenterY =
-        pin(m_ui->Hidetable, LayoutAttribute::CenterY, menu.center().y() + 0.5 - root.height() / 2.0);
+    // The vertical outlet holds the menu's top: placed from the screen's centre, the menu would
+    // slide up over the options control on a screen shorter than the phone's.
+    m_hidetableCenterY = pin(m_ui->Hidetable, LayoutAttribute::Top, menu.top());
     pin(m_ui->Hidetable, LayoutAttribute::Width, menu.width());
     pin(m_ui->Hidetable, LayoutAttribute::Height, menu.height());
     m_ui->Hidetable->setBackgroundColor(kMenuColor);
@@ -131,6 +134,12 @@ void TreeFrameViewController::loadView()
     picker->registerNib(ui::Nib::nibWithNibName("collectionviewCell"), "collectioncell");
     picker->setDataSource(this);
     picker->setDelegate(this);
+    // Escape in the open menu or picker closes both, as the options control does.
+    for (QWidget* panel : {static_cast<QWidget*>(m_ui->Hidetable), static_cast<QWidget*>(picker)}) {
+        ui::onEscape(panel, [this] {
+            if (!Hidetable()->isHidden()) didTapOption(nullptr);
+        });
+    }
 
     setView(v);
 }
@@ -202,10 +211,13 @@ void TreeFrameViewController::applyChartToScene()
         setPaperImage("");
         ui::setBackgroundColor(view(), backgroundColorFor(m_state.selectimageName));
     }
-    ui::setFrame(m_paperImageView, toQRectF(paper.frame));
+    // The paper stays put behind the view while the chart scrolls over it, so the picture
+    // shows at every scroll position, whatever the size of the chart, and at the scale it has
+    // on the export screen. The fitted frame the build computes for it (the screen's or the
+    // fitted scroll view's size, from the top-left corner) would leave the content beyond it
+    // uncovered and stretch the picture over a large chart.
     m_paperImageView->setContentMode(ui::ContentMode::ScaleToFillKeepingRatio);
-    scroll->addSubview(m_paperImageView);
-    scroll->sendSubviewToBack(m_paperImageView);
+    scroll->setBackgroundView(m_paperImageView);
 }
 
 void TreeFrameViewController::setPaperImage(const std::string& name)
@@ -229,6 +241,19 @@ void TreeFrameViewController::viewWillAppear(bool /*animated*/)
     collectionView()->reloadData();
 }
 
+void TreeFrameViewController::viewDidAppear(bool /*animated*/)
+{
+    // Back shows the chart as it was left: the landscape export screen turns the window while
+    // this view is still laid out in it, and a wider view clamps the offset. By now the view
+    // has its portrait size again.
+    if (m_keptOffset) ScrollView()->setContentOffset(*std::exchange(m_keptOffset, std::nullopt));
+}
+
+void TreeFrameViewController::viewWillDisappear(bool /*animated*/)
+{
+    if (isViewLoaded()) m_keptOffset = ScrollView()->contentOffset();
+}
+
 void TreeFrameViewController::viewDidDisappear(bool /*animated*/)
 {
     m_state.resetWorkingFields();
@@ -249,8 +274,11 @@ void TreeFrameViewController::didTapOption(QObject* /*sender*/)
     ui::TableView* menu = Hidetable();
     if (menu->isHidden()) {
         menu->setHidden(false);
+        // Opened with the keyboard: the menu takes it, on its first row.
+        if (captureviewBtn()->hasFocus()) menu->focusEdgeRow(true);
         return;
     }
+    ui::handKeyboardBack({menu, collectionView()}, captureviewBtn());
     menu->setHidden(true);
     if (!collectionView()->isHidden()) collectionView()->setHidden(true);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
     // Lifecycle.
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() {}
     bool shouldAutorotate() const override { return true; }
@@ -134,6 +137,8 @@ private:
     // The photo button whose photo is being picked. Its tag (buttontag) is kept too, but tags
     // repeat in large families, so the photo goes to the button itself.
     chart::ElementId m_pickingButton = chart::kNoElement;
+    // Where the chart was scrolled when the screen went out of sight; put back when it shows.
+    std::optional<QPointF> m_keptOffset;
 
     ui::LayoutConstraint* m_hidetableCenterX = nullptr;
     ui::LayoutConstraint* m_hidetableCenterY = nullptr;

@@ -137,7 +137,7 @@ void FatherSiblingViewController::didTapCancel(QObject* /*sender*/)
 
 void FatherSiblingViewController::finishTyping()
 {
-    if (isViewLoaded()) ui::endEditing(view());
+    if (isViewLoaded()) ui::endTyping(view());
 }
 
 void FatherSiblingViewController::AddSiblingCellWithSender(QObject* sender)

@@ -136,9 +136,6 @@ ui::TableViewCell* FirstViewController::cellForRowAtIndexPath(ui::TableView* tab
                                             ? QStringLiteral("Remove child")
                                             : QStringLiteral("Remove brother or sister"));
     }
-    // The launcher row reacts only through its button.
-    if (row->action == ButtonAction::fathersibling && shown.cell)
-        ui::setUserInteractionEnabled(shown.cell->textLabel(), false);
     return shown.cell;
 }
 
@@ -146,9 +143,10 @@ ui::TableViewCell* FirstViewController::cellForRowAtIndexPath(ui::TableView* tab
 
 // A tap on a row's button moves the person to another control: the name being typed is
 // finished (stored and capitalised) in the row it was typed in, before the rows move under it.
+// A button pressed with the keyboard keeps it.
 void FirstViewController::finishTyping()
 {
-    if (isViewLoaded()) ui::endEditing(view());
+    if (isViewLoaded()) ui::endTyping(view());
 }
 
 void FirstViewController::addSiblingCell()

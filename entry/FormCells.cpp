@@ -69,6 +69,11 @@ tableViewCell* tableViewCell::fromNib()
     cell->txtFieldValue = form.txtFieldValue;
     cell->btnExpendCell = form.btnExpendCell;
     useBodyFont(form.txtFieldValue);
+    // A row that shows a caption instead of its field keeps the field's place, so the button
+    // stays at the row's end.
+    QSizePolicy policy = form.txtFieldValue->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    form.txtFieldValue->setSizePolicy(policy);
     usePicture(form.btnExpendCell, "add_row");
     form.btnExpendCell->addTarget(cell, &tableViewCell::addSibblingCell, ui::ControlEventTouchUpInside);
     return cell;

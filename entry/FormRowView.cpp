@@ -7,6 +7,9 @@
 #include "platform/View.h"
 
 #include <QApplication>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace entry {
 namespace {
@@ -79,6 +82,36 @@ void applyToggle(ui::Button* toggle, const FormRow& row)
     applyButton(toggle, row);
 }
 
+namespace {
+
+// A row whose field takes no typing (the father's-siblings launcher) shows its text as a caption
+// in the field's place: accessibility tools find a label with the text and the row's button,
+// and nothing in the row's body takes typing or an accessibility tool's set-text. The field
+// keeps the text (and its place in the row) for the row builder.
+void applyCaption(ui::TableViewCell* cell, ui::TextField* field, const FormRow& row)
+{
+    if (!field) return;
+    const bool caption = row.hasField && !row.takesTyping;
+    field->setVisible(!caption);
+    QLabel* label = caption ? cell->textLabel() : cell->findChild<QLabel*>(QStringLiteral("textLabel"));
+    if (!label) return;
+    if (!caption) {
+        label->clear();
+        label->hide();
+        return;
+    }
+    label->setText(qstr(row.text));
+    label->setFont(field->font());
+    // Where the field draws its text: at the row's margin, and a line edit keeps a small margin
+    // of its own inside its frame.
+    const int fieldLeft = cell->layout() ? cell->layout()->contentsMargins().left() : 0;
+    label->setContentsMargins(std::max(0, fieldLeft + 2 - label->x()), 0, 0, 0);
+    ui::setUserInteractionEnabled(label, false);
+    label->show();
+}
+
+}  // namespace
+
 ConfiguredRow configureRow(ui::TableView* table, const FormRow& row, ui::TextFieldDelegate* delegate)
 {
     ConfiguredRow out;
@@ -87,6 +120,7 @@ ConfiguredRow configureRow(ui::TableView* table, const FormRow& row, ui::TextFie
     case CellKind::TableViewCell:
         if (auto* c = qobject_cast<tableViewCell*>(out.cell)) {
             applyField(c->txtFieldValue, row, delegate);
+            applyCaption(c, c->txtFieldValue, row);
             applyButton(c->btnExpendCell, row);
             out.button = c->btnExpendCell;
         }

@@ -12,8 +12,12 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "ui_CaptureViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QUrl>
+
+#include <deque>
 
 namespace {
 
@@ -22,13 +26,81 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The export screen's alerts, one at a time, each over the screen on top of its window when
+// it is due. The queue outlives the screens: a save that ends after Back or Home still says
+// how it ended, over whatever shows then.
+class AlertQueue : public QObject {
+public:
+    static AlertQueue& shared()
+    {
+        static QPointer<AlertQueue> queue;
+        if (!queue) queue = new AlertQueue(QCoreApplication::instance());
+        return *queue;
+    }
+
+    void show(ui::Window* window, std::unique_ptr<ui::AlertController> alert)
+    {
+        m_waiting.push_back(Waiting{window, std::move(alert)});
+        showNext();
+    }
+
+private:
+    explicit AlertQueue(QObject* parent) : QObject(parent) {}
+
+    void showNext()
+    {
+        while (!m_waiting.empty()) {
+            Waiting& next = m_waiting.front();
+            ui::ViewController* top = next.window ? next.window->visibleViewController() : nullptr;
+            if (top && qobject_cast<ui::AlertController*>(top)) {
+                // Alerts are modal and come one at a time: this one waits for the one up now.
+                connect(top, &QObject::destroyed, this, &AlertQueue::showNext, Qt::UniqueConnection);
+                return;
+            }
+            std::unique_ptr<ui::AlertController> alert = std::move(next.alert);
+            m_waiting.pop_front();
+            // Without its window (the application is closing) there is nobody to tell.
+            if (top) top->presentViewController(std::move(alert), true);
+        }
+    }
+
+    struct Waiting {
+        QPointer<ui::Window> window;
+        std::unique_ptr<ui::AlertController> alert;
+    };
+    std::deque<Waiting> m_waiting;
+};
+
+std::unique_ptr<ui::AlertController> saveAlert(capture::SaveOutcome outcome)
+{
+    QString title = QStringLiteral("Alert");
+    QString message;
+    switch (outcome) {
+    case capture::SaveOutcome::Saved:
+        title.clear();
+        message = QStringLiteral("Image saved successfully");
+        break;
+    case capture::SaveOutcome::AccessRefused:
+        message = QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
+        break;
+    case capture::SaveOutcome::LibraryUnwritable:
+        message = QStringLiteral("The image could not be saved: the Pictures folder cannot be written to.");
+        break;
+    case capture::SaveOutcome::WriteFailed:
+        message = QStringLiteral("The image could not be saved: the picture could not be written.");
+        break;
+    }
+    auto alert = ui::AlertController::alertControllerWithTitle(title, message);
+    alert->addAction(ui::AlertAction::actionWithTitle(QStringLiteral("Ok"), ui::AlertActionStyle::Default));
+    return alert;
+}
+
 }  // namespace
 
 CaptureViewController::CaptureViewController()
     : m_ui(std::make_unique<Ui::CaptureViewController>()),
       m_appid(capture::appidFromSetting(ui::Settings::shared().storeIdentifier)),
-      m_optionArr(capture::defaultOptionTitles()),
-      m_self(std::make_shared<QPointer<CaptureViewController>>(this))
+      m_optionArr(capture::defaultOptionTitles())
 {}
 
 CaptureViewController::~CaptureViewController() = default;
@@ -58,6 +130,10 @@ void CaptureViewController::loadView()
                       TableViewCellOption::kReuseIdentifier);
     menu->setDataSource(this);
     menu->setDelegate(this);
+    // Escape in the open menu closes it, as the menu control does.
+    ui::onEscape(menu, [this] {
+        if (!m_ui->tableView->isHidden()) ClickOnOption();
+    });
     setView(v);
 }
 
@@ -105,13 +181,20 @@ void CaptureViewController::viewDidLoad()
 
 void CaptureViewController::viewWillAppear(bool /*animated*/)
 {
-    ui::Device::currentDevice().setValue(4, "orientation");
+    ui::Device::currentDevice().setValue(preferredOrientation(), "orientation");
 }
 
 void CaptureViewController::ClickOnOption(QObject* /*sender*/)
 {
     ui::TableView* menu = m_ui->tableView;
-    menu->setVisible(menu->isHidden());
+    if (menu->isHidden()) {
+        menu->setVisible(true);
+        // Opened with the keyboard: the menu takes it, on its first row.
+        if (m_ui->optionButton->hasFocus()) menu->focusEdgeRow(true);
+        return;
+    }
+    ui::handKeyboardBack({menu}, m_ui->optionButton);
+    menu->setVisible(false);
 }
 
 void CaptureViewController::tapOnBack(QObject* /*sender*/)
@@ -176,6 +259,8 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     const bool backShown = !m_ui->backButton->isHidden();
     const bool optionShown = !m_ui->optionButton->isHidden();
     const bool menuShown = !m_ui->tableView->isHidden();
+    // Hiding the controls would send the keyboard elsewhere: it comes back to where it was.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     m_ui->backButton->hide();
     m_ui->optionButton->hide();
     m_ui->tableView->hide();
@@ -184,6 +269,7 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     m_ui->backButton->setVisible(backShown);
     m_ui->optionButton->setVisible(optionShown);
     m_ui->tableView->setVisible(menuShown);
+    if (focus && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
     return picture;
 }
 
@@ -192,42 +278,30 @@ void CaptureViewController::save()
     const ui::Image picture = takeScreenSnapshot();
     if (!picture) return;
     ++m_savesInFlight;
-    std::shared_ptr<QPointer<CaptureViewController>> self = m_self;
+    // The report may come from the photo library's queue, after the user has left this screen:
+    // it is heard on the main thread, by this screen if it is still there, and shown over the
+    // screen on top of the window then.
+    struct Report {
+        QPointer<CaptureViewController> screen;
+        QPointer<ui::Window> window;
+    };
+    auto report = std::make_shared<const Report>(Report{this, windowOfView()});
     capture::CustomPhotoAlbum::sharedInstance()->saveWithImage(
-        std::make_shared<ui::PhotoImage>(picture.qimage()), [self](capture::SaveOutcome outcome) {
-            // The report may come from the photo library's queue: the screen hears it on the
-            // main thread, if it is still there.
+        std::make_shared<ui::PhotoImage>(picture.qimage()), [report](capture::SaveOutcome outcome) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, outcome] {
-                    if (CaptureViewController* screen = self->data()) screen->saveFinished(outcome);
+                [report, outcome] {
+                    if (CaptureViewController* screen = report->screen.data()) --screen->m_savesInFlight;
+                    AlertQueue::shared().show(report->window, saveAlert(outcome));
                 },
                 Qt::QueuedConnection);
         });
 }
 
-void CaptureViewController::saveFinished(capture::SaveOutcome outcome)
+ui::Window* CaptureViewController::windowOfView()
 {
-    --m_savesInFlight;
-    std::unique_ptr<ui::AlertController> alert;
-    switch (outcome) {
-    case capture::SaveOutcome::Saved:
-        alert = ui::AlertController::alertControllerWithTitle(QString(),
-                                                              QStringLiteral("Image saved successfully"));
-        break;
-    case capture::SaveOutcome::AccessRefused:
-        alert = ui::AlertController::alertControllerWithTitle(
-            QStringLiteral("Alert"),
-            QStringLiteral("The image could not be saved: access to the Pictures folder was refused."));
-        break;
-    case capture::SaveOutcome::WriteFailed:
-        alert = ui::AlertController::alertControllerWithTitle(
-            QStringLiteral("Alert"),
-            QStringLiteral("The image could not be saved: the picture could not be written."));
-        break;
-    }
-    alert->addAction(ui::AlertAction::actionWithTitle(QStringLiteral("Ok"), ui::AlertActionStyle::Default));
-    showAlert(std::move(alert));
+    if (auto* window = qobject_cast<ui::Window*>(view()->window())) return window;
+    return ui::Application::sharedApplication().keyWindow();
 }
 
 void CaptureViewController::home()
@@ -295,32 +369,23 @@ void CaptureViewController::showSendMailErrorAlert()
 }
 
 void CaptureViewController::didFinishWithResult(ui::MailComposeViewController* controller,
-                                                ui::MailComposeResult /*result*/,
-                                                const std::optional<QString>& /*error*/)
+                                                ui::MailComposeResult result,
+                                                const std::optional<QString>& error)
 {
+    if (result == ui::MailComposeResult::Failed) {
+        // The mail did not go: the composer stays with what was typed, and says why.
+        auto alert = ui::AlertController::alertControllerWithTitle(
+            qs(capture::kMailFailureTitle),
+            error.value_or(QStringLiteral("The mail program could not be started.")));
+        alert->addAction(
+            ui::AlertAction::actionWithTitle(qs(capture::kMailFailureButton), ui::AlertActionStyle::Cancel));
+        showAlert(std::move(alert));
+        return;
+    }
     controller->dismissViewControllerAnimated(true);
 }
 
 void CaptureViewController::showAlert(std::unique_ptr<ui::AlertController> alert)
 {
-    m_alerts.push_back(std::move(alert));
-    showNextAlert();
-}
-
-void CaptureViewController::showNextAlert()
-{
-    if (m_alerts.empty()) return;
-    // Over whatever is on top of this screen, unless that is an alert: then after it.
-    ui::ViewController* top = this;
-    while (ui::ViewController* presented = top->presentedViewController()) {
-        if (presented == top) break;
-        top = presented;
-    }
-    if (qobject_cast<ui::AlertController*>(top)) {
-        connect(top, &QObject::destroyed, this, &CaptureViewController::showNextAlert, Qt::UniqueConnection);
-        return;
-    }
-    std::unique_ptr<ui::AlertController> alert = std::move(m_alerts.front());
-    m_alerts.pop_front();
-    top->presentViewController(std::move(alert), true);
+    AlertQueue::shared().show(windowOfView(), std::move(alert));
 }

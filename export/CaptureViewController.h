@@ -7,7 +7,6 @@
 #include "platform/ViewController.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@ class CaptureViewController;
 namespace ui {
 class Button;
 class ImageView;
+class Window;
 }  // namespace ui
 
 // The export screen: the chart picture over the chosen background, in landscape, with the
@@ -55,6 +55,7 @@ public:
     void viewDidDisappear(bool) override {}
     void didReceiveMemoryWarning() override { ui::ViewController::didReceiveMemoryWarning(); }
     bool shouldAutorotate() const override { return false; }
+    std::int64_t preferredOrientation() const override { return 4; }
     void beginRequestWithExtensionContext(QObject*) {}
 
     // Shows the export menu when it is hidden, hides it otherwise.
@@ -87,18 +88,15 @@ private:
     void home();
     void openStoreLink(const std::string& link);
     void feedback();
-    void saveFinished(capture::SaveOutcome outcome);
-    // Alerts come one at a time: one that arrives while another is up waits for it.
+    // Over the screen on top of this screen's window; alerts come one at a time, and one that
+    // arrives while another is up waits for it.
     void showAlert(std::unique_ptr<ui::AlertController> alert);
-    void showNextAlert();
+    ui::Window* windowOfView();
 
     std::unique_ptr<Ui::CaptureViewController> m_ui;
     ui::Image m_imageC;
     std::string m_imageName;
     std::int64_t m_appid = 0;
     std::vector<std::string> m_optionArr;
-    std::deque<std::unique_ptr<ui::AlertController>> m_alerts;
     int m_savesInFlight = 0;
-    // Lets a save's report find the screen, or learn that it is gone, on the main thread.
-    std::shared_ptr<QPointer<CaptureViewController>> m_self;
 };

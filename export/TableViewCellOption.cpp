@@ -7,6 +7,8 @@ TableViewCellOption::TableViewCellOption(QWidget* parent)
       m_ui(std::make_unique<Ui::TableViewCellOption>())
 {
     m_ui->setupUi(this);
+    // A command row takes the keyboard itself: Return or Space runs its command.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TableViewCellOption::~TableViewCellOption() = default;

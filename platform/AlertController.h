@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -36,9 +37,15 @@ private:
     Handler m_handler;
 };
 
-// A message with a title and buttons, shown as a sheet over the whole window area of the
-// screen that presents it; nothing under it takes touches while it is up. Tapping an action
-// closes the alert first and then runs the action's handler.
+// A message with a title and buttons, shown as a rounded panel over the dimmed window area of
+// the screen that presents it; nothing under it takes touches or keys while it is up. The
+// panel shows the title and message centred over a row of one button per action. Tapping an
+// action closes the alert first and then runs the action's handler.
+//
+// The keyboard starts on the default action (the first of the default style, else the only
+// one; without one, the cancel action), which shows that it has it; Tab moves between the
+// actions, Space and Return press the one that has the keyboard, and Escape presses the cancel
+// action (else the only one).
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -58,6 +65,10 @@ public:
     // Taps the first action with the title; false when there is none.
     bool tapActionWithTitle(const QString& title);
     QPushButton* buttonForAction(const QString& title) const;
+    // The actions Return (when no action has the keyboard) and Escape press; nullopt when
+    // there is none.
+    std::optional<std::size_t> defaultActionIndex() const;
+    std::optional<std::size_t> cancelActionIndex() const;
 
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -68,6 +79,7 @@ protected:
 private:
     AlertController() = default;
     void tap(std::size_t index);
+    void keyPressed(int key);
 
     QString m_title;
     QString m_message;

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,10 +72,53 @@ void Window::followScreen()
     setFixedSize(Screen::mainScreen().bounds().size().toSize());
 }
 
+ViewController* Window::visibleViewController() const
+{
+    ViewController* top = m_root.get();
+    while (top) {
+        // A presentation covers the whole stack it was made from; a stack shows its top.
+        ViewController* presented = top->presentedViewController();
+        if (presented && presented != top) {
+            top = presented;
+            continue;
+        }
+        auto* nav = qobject_cast<NavigationController*>(top);
+        ViewController* stackTop = nav ? nav->topViewController() : nullptr;
+        if (!stackTop || stackTop == top) break;
+        top = stackTop;
+    }
+    return top;
+}
+
 void Window::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_root && m_root->isViewLoaded()) m_root->view()->setGeometry(rect());
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchScreen();
+    followScreen();
+    // A window manager frames the window after it is shown; the room left inside the frame is
+    // known from then on.
+    QTimer::singleShot(0, this, [this] { followScreen(); });
+}
+
+void Window::watchScreen()
+{
+    QWindow* handle = windowHandle();
+    if (!handle || m_watching) return;
+    m_watching = true;
+    const auto follow = [this](QScreen* screen) {
+        disconnect(m_screenArea);
+        if (screen)
+            m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
+        followScreen();
+    };
+    connect(handle, &QWindow::screenChanged, this, follow);
+    follow(handle->screen());
 }
 
 Screen& Screen::mainScreen()
@@ -82,10 +127,28 @@ Screen& Screen::mainScreen()
     return screen;
 }
 
+QSizeF Screen::phoneSize() const
+{
+    return Device::currentDevice().isLandscape() ? QSizeF(896, 414) : QSizeF(414, 896);
+}
+
 QRectF Screen::bounds() const
 {
     if (m_sizeOverride) return QRectF(QPointF(0, 0), *m_sizeOverride);
-    return Device::currentDevice().isLandscape() ? QRectF(0, 0, 896, 414) : QRectF(0, 0, 414, 896);
+    QSizeF size = phoneSize();
+    // The room the display offers the window: its free area, less the frame around the key
+    // window when a window manager draws one.
+    Window* window = Application::sharedApplication().keyWindow();
+    QScreen* display = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (display) {
+        QSize room = display->availableGeometry().size();
+        if (QWindow* handle = window ? window->windowHandle() : nullptr) {
+            const QMargins frame = handle->frameMargins();
+            room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        }
+        if (!room.isEmpty()) size = size.boundedTo(QSizeF(room));
+    }
+    return QRectF(QPointF(0, 0), size);
 }
 
 double Screen::scale() const

@@ -16,7 +16,9 @@
 namespace ui {
 
 // The window is the phone's screen: it has the main screen's size and turns with the
-// device's orientation. It owns its root view controller, whose view fills it.
+// device's orientation. It owns its root view controller, whose view fills it. It follows the
+// display it is on: when that display's free area (or the area left after the window's frame)
+// changes, so does the window.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -30,19 +32,32 @@ public:
     void makeKeyAndVisible();
     // Takes the main screen's current size.
     void followScreen();
+    // The screen on top now: the last screen presented over the others, otherwise the top of
+    // the root's navigation stack, otherwise the root screen; nullptr without a root.
+    ViewController* visibleViewController() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void watchScreen();
+
     std::unique_ptr<ViewController> m_root;
+    bool m_watching = false;
+    QMetaObject::Connection m_screenArea;
 };
 
-// The main screen: portrait 414 x 896 points, landscape 896 x 414.
+// The main screen: portrait 414 x 896 points, landscape 896 x 414, at the same point sizes
+// on any display, and no larger than the display's free area (its available geometry, less
+// the key window's frame): on a short display the screen is shorter (and on a narrow one
+// narrower), and the screens' views, which take the screen's size, scroll what does not fit.
 class Screen {
 public:
     static Screen& mainScreen();
     QRectF bounds() const;
+    // The phone's size in the current orientation, whatever the display.
+    QSizeF phoneSize() const;
     // Pixels per point: the window's device pixel ratio, but at least 2, since the window
     // stands for a phone screen that shows two pixels per point.
     double scale() const;

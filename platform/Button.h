@@ -100,6 +100,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Return and Enter press a button that has the keyboard, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // An action is known by its member function's type and address bytes, so the same

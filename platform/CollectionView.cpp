@@ -1,5 +1,11 @@
 #include "platform/CollectionView.h"
 
+#include "platform/Accessibility.h"
+#include "platform/FocusRing.h"
+#include "platform/View.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -12,7 +18,29 @@ namespace ui {
 
 CollectionViewCell::CollectionViewCell(QWidget* parent) : QFrame(parent)
 {
+    installAccessibility();
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::attach(this);
+}
+
+void CollectionViewCell::press()
+{
+    if (m_collectionView) m_collectionView->cellTapped(this);
+}
+
+void CollectionViewCell::keyPressEvent(QKeyEvent* event)
+{
+    const ItemKey key = m_collectionView ? itemKey(event) : ItemKey::None;
+    if (key == ItemKey::Press) {
+        press();
+    } else if (key != ItemKey::None) {
+        m_collectionView->arrowFrom(this, key);
+    } else {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void CollectionViewCell::setHighlighted(bool highlighted)
@@ -94,6 +122,8 @@ void CollectionView::adopt(CollectionViewCell* cell)
 
 void CollectionView::release(CollectionViewCell* cell)
 {
+    // The keyboard does not wander off to whatever comes next when its item scrolls away.
+    if (cell->hasFocus()) cell->clearFocus();
     cell->hide();
     cell->setHighlighted(false);
     if (cell->m_reuseIdentifier.empty()) {
@@ -302,6 +332,87 @@ void CollectionView::resizeEvent(QResizeEvent* event)
 {
     ScrollView::resizeEvent(event);
     relayout();
+}
+
+void CollectionView::scrollToItemAtIndexPath(IndexPath indexPath)
+{
+    const QRectF item = frameForItemAtIndexPath(indexPath);
+    if (item.isEmpty()) return;
+    const QSizeF view = QSizeF(viewport()->size());
+    QPointF offset = contentOffset();
+    // As little as needed: the item's far edge into view, then its near edge.
+    offset.setX(std::min(std::max(offset.x(), item.right() - view.width()), item.left()));
+    offset.setY(std::min(std::max(offset.y(), item.bottom() - view.height()), item.top()));
+    if (offset != contentOffset()) setContentOffset(offset);
+}
+
+bool CollectionView::focusItemAtIndexPath(IndexPath indexPath, Qt::FocusReason reason)
+{
+    if (indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section)) return false;
+    scrollToItemAtIndexPath(indexPath);
+    updateVisibleCells();
+    CollectionViewCell* cell = cellForItemAtIndexPath(indexPath);
+    if (!cell) return false;
+    cell->setFocus(reason);
+    return true;
+}
+
+std::optional<IndexPath> CollectionView::itemAfter(IndexPath from, std::int64_t steps) const
+{
+    // Items counted through the sections one after the other.
+    std::int64_t flat = from.row;
+    for (std::int64_t s = 0; s < from.section; ++s) flat += numberOfItemsInSection(s);
+    flat += steps;
+    if (flat < 0) return std::nullopt;
+    for (std::int64_t s = 0; s < numberOfSections(); ++s) {
+        if (flat < numberOfItemsInSection(s)) return IndexPath{s, flat};
+        flat -= numberOfItemsInSection(s);
+    }
+    return std::nullopt;
+}
+
+void CollectionView::arrowFrom(CollectionViewCell* cell, ItemKey key)
+{
+    const std::optional<IndexPath> ip = indexPathForCell(cell);
+    if (!ip) return;
+    // Along a line an arrow moves one item; across the lines, one line.
+    const bool horizontal = m_direction == CollectionViewScrollDirection::Horizontal;
+    const std::int64_t line = itemsPerLine();
+    std::int64_t steps = 0;
+    switch (key) {
+    case ItemKey::Left:
+        steps = horizontal ? -line : -1;
+        break;
+    case ItemKey::Right:
+        steps = horizontal ? line : 1;
+        break;
+    case ItemKey::Up:
+        steps = horizontal ? -1 : -line;
+        break;
+    case ItemKey::Down:
+        steps = horizontal ? 1 : line;
+        break;
+    default:
+        return;
+    }
+    if (const std::optional<IndexPath> to = itemAfter(*ip, steps)) focusItemAtIndexPath(*to, Qt::TabFocusReason);
+}
+
+bool CollectionView::focusNextPrevChild(bool next)
+{
+    QWidget* focus = QApplication::focusWidget();
+    auto* cell = qobject_cast<CollectionViewCell*>(focus);
+    const std::optional<IndexPath> ip = cell && cell->m_collectionView == this ? indexPathForCell(cell) : std::nullopt;
+    if (!ip) return ScrollView::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (const std::optional<IndexPath> to = itemAfter(*ip, next ? 1 : -1); to && focusItemAtIndexPath(*to, reason))
+        return true;
+    if (focusNextOutside(this, next)) return true;
+    // Nothing else takes the keyboard: round to the other end.
+    std::int64_t items = 0;
+    for (std::int64_t s = 0; s < numberOfSections(); ++s) items += numberOfItemsInSection(s);
+    const std::optional<IndexPath> end = itemAfter({0, 0}, next ? 0 : items - 1);
+    return end && focusItemAtIndexPath(*end, reason);
 }
 
 void CollectionView::cellTapped(CollectionViewCell* cell)

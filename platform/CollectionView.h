@@ -2,6 +2,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Storyboard.h"
 #include "platform/TableView.h"
+#include "platform/View.h"
 
 #include <QFrame>
 #include <QMarginsF>
@@ -19,7 +20,9 @@ namespace ui {
 
 class CollectionView;
 
-// One item of a collection view. A subclass lays out its views from a form.
+// One item of a collection view. A subclass lays out its views from a form. An item takes
+// the keyboard: Return, Enter and Space choose it as a tap does, and the arrow keys move to
+// the item beside it.
 class CollectionViewCell : public QFrame {
     Q_OBJECT
 public:
@@ -36,9 +39,14 @@ public:
     // Runs once, right after the cell was made from its form.
     virtual void awakeFromNib() {}
 
+    // What a tap on the cell does; the keyboard and accessibility tools' press action do the
+    // same.
+    void press();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CollectionView;
@@ -105,6 +113,10 @@ public:
     std::optional<IndexPath> indexPathForSelectedItem() const { return m_selected; }
     // The item's frame in content coordinates.
     QRectF frameForItemAtIndexPath(IndexPath indexPath) const;
+    // Scrolls as little as needed to show the whole item.
+    void scrollToItemAtIndexPath(IndexPath indexPath);
+    // Gives the keyboard to the item, scrolling it into view; false when there is no such item.
+    bool focusItemAtIndexPath(IndexPath indexPath, Qt::FocusReason reason = Qt::OtherFocusReason);
 
     // The flow of items.
     void setScrollDirection(CollectionViewScrollDirection direction);
@@ -119,10 +131,16 @@ public:
 protected:
     void didScroll() override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab go through the items in order, scrolling them into view, and leave the
+    // view after its last (or before its first) item.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class CollectionViewCell;
     void cellTapped(CollectionViewCell* cell);
+    // The item `steps` places after (or before) `from` in item order, or nullopt past an end.
+    std::optional<IndexPath> itemAfter(IndexPath from, std::int64_t steps) const;
+    void arrowFrom(CollectionViewCell* cell, ItemKey key);
     void relayout();
     void updateVisibleCells();
     void release(CollectionViewCell* cell);

@@ -99,6 +99,22 @@ void ScrollView::setContentView(QWidget* view)
     sizeContainer();
 }
 
+void ScrollView::setBackgroundView(QWidget* view)
+{
+    m_backgroundView = view;
+    if (!view) return;
+    if (view->parentWidget() != m_container) addSubview(view);
+    sendSubviewToBack(view);
+    placeBackgroundView();
+}
+
+void ScrollView::placeBackgroundView()
+{
+    // The visible area in content coordinates: the offset, and the viewport's size.
+    if (m_backgroundView)
+        m_backgroundView->setGeometry(QRect(contentOffset().toPoint(), viewport()->size()));
+}
+
 void ScrollView::sizeContainer()
 {
     // The container covers the viewport at least, so that subviews beyond the content size
@@ -107,6 +123,7 @@ void ScrollView::sizeContainer()
                         static_cast<int>(std::ceil(std::max(0.0, m_contentSize.height()))));
     const QSize size = content.expandedTo(viewport()->size());
     if (m_container->size() != size) m_container->resize(size);
+    placeBackgroundView();
 }
 
 QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
@@ -167,6 +184,7 @@ void ScrollView::resizeEvent(QResizeEvent* event)
 
 void ScrollView::didScroll()
 {
+    placeBackgroundView();
     if (m_delegate) m_delegate->scrollViewDidScroll(this);
 }
 

@@ -63,6 +63,12 @@ public:
     // view. (This replaces QScrollArea::setWidget for calls made on a ScrollView.)
     void setWidget(QWidget* view) { setContentView(view); }
 
+    // A subview that stays put behind the content while the content scrolls over it: at every
+    // offset and every size of the scroll view it covers exactly the visible area. It becomes
+    // the rearmost subview; nullptr lets go of it (it stays where it is).
+    void setBackgroundView(QWidget* view);
+    QWidget* backgroundView() const { return m_backgroundView.data(); }
+
     // Whether the mouse is dragging the content right now.
     bool isDragging() const { return m_panning; }
 
@@ -78,12 +84,14 @@ private:
     void sizeContainer();
     QScrollBar* makeIndicator(QScrollBar* bar);
     void placeIndicators();
+    void placeBackgroundView();
     bool handleMouse(QObject* watched, QEvent* event);
 
     QWidget* m_container;
     QScrollBar* m_hIndicator = nullptr;
     QScrollBar* m_vIndicator = nullptr;
     QPointer<QWidget> m_contentView;
+    QPointer<QWidget> m_backgroundView;
     QSizeF m_contentSize;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     ScrollViewDelegate* m_delegate = nullptr;

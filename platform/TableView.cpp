@@ -1,8 +1,12 @@
 #include "platform/TableView.h"
 
+#include "platform/Accessibility.h"
+#include "platform/FocusRing.h"
 #include "platform/TextField.h"
+#include "platform/View.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,7 +16,8 @@
 namespace ui {
 namespace {
 
-// The controls of a cell that Tab stops at, left to right.
+// The controls of a cell that Tab stops at, left to right; a row without any that takes the
+// keyboard itself is its own stop.
 std::vector<QWidget*> tabStops(TableViewCell* cell)
 {
     std::vector<QWidget*> stops;
@@ -20,6 +25,7 @@ std::vector<QWidget*> tabStops(TableViewCell* cell)
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(cell)) continue;
         stops.push_back(w);
     }
+    if (stops.empty() && (cell->focusPolicy() & Qt::TabFocus) && cell->isEnabled()) stops.push_back(cell);
     std::stable_sort(stops.begin(), stops.end(), [cell](QWidget* a, QWidget* b) {
         const QPoint pa = a->mapTo(cell, QPoint());
         const QPoint pb = b->mapTo(cell, QPoint());
@@ -28,21 +34,13 @@ std::vector<QWidget*> tabStops(TableViewCell* cell)
     return stops;
 }
 
-// Whether a touch at the middle of the widget would reach it, that is, whether nothing
-// covers it there (a screen presented over the one that holds it, for instance).
-bool isReachable(QWidget* w)
-{
-    QWidget* window = w->window();
-    QWidget* hit = window->childAt(w->mapTo(window, w->rect().center()));
-    return hit && (hit == w || w->isAncestorOf(hit));
-}
-
 }  // namespace
 
 // ---- cells --------------------------------------------------------------------------
 
 TableViewCell::TableViewCell(QWidget* parent) : QFrame(parent)
 {
+    installAccessibility();
     setAutoFillBackground(true);
     setFrameShape(QFrame::NoFrame);
 }
@@ -62,14 +60,25 @@ QLabel* TableViewCell::textLabel()
 void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
 {
     m_selectionStyle = style;
-    setSelected(m_selected, false);
+    updateBackground();
 }
 
 void TableViewCell::setSelected(bool selected, bool /*animated*/)
 {
     m_selected = selected;
+    updateBackground();
+}
+
+void TableViewCell::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    updateBackground();
+}
+
+void TableViewCell::updateBackground()
+{
     QPalette p = palette();
-    const bool highlight = selected && m_selectionStyle != TableViewCellSelectionStyle::None;
+    const bool highlight = m_highlighted && m_selectionStyle != TableViewCellSelectionStyle::None;
     const QColor normal =
         m_background ? m_background->toQColor() : QApplication::palette().color(QPalette::Base);
     const QColor wanted = highlight ? QColor(217, 217, 217) : normal;
@@ -81,7 +90,7 @@ void TableViewCell::setSelected(bool selected, bool /*animated*/)
 void TableViewCell::setBackgroundColor(const Color& color)
 {
     m_background = color;
-    setSelected(m_selected, false);
+    updateBackground();
 }
 
 void TableViewCell::resizeEvent(QResizeEvent* event)
@@ -98,11 +107,44 @@ void TableViewCell::touchesBegan()
 void TableViewCell::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        setHighlighted(true);
         touchesBegan();
         event->accept();
         return;
     }
     QFrame::mousePressEvent(event);
+}
+
+void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        setHighlighted(false);
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TableViewCell::hideEvent(QHideEvent* event)
+{
+    // A touch whose release never came (the row went away under it) leaves no highlight.
+    setHighlighted(false);
+    QFrame::hideEvent(event);
+}
+
+void TableViewCell::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<IndexPath> ip = m_table && hasFocus() ? m_table->indexPathForCell(this) : std::nullopt;
+    const ItemKey key = ip ? itemKey(event) : ItemKey::None;
+    if (key == ItemKey::Press) {
+        press();
+    } else if (key == ItemKey::Up || key == ItemKey::Down) {
+        (void)m_table->focusRow(*ip, key == ItemKey::Down);
+    } else {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TableViewCell::paintEvent(QPaintEvent* event)
@@ -163,6 +205,7 @@ TableViewCell* TableView::adopt(TableViewCell* cell)
     // A cell keeps the height its form gave it; a cell without a form gets the table's.
     cell->m_naturalHeight = cell->testAttribute(Qt::WA_Resized) ? cell->height() : 0;
     cell->m_table = this;
+    if (cell->focusPolicy() & Qt::TabFocus) FocusRing::attach(cell);
     cell->setParent(m_content);
     ++m_cellsMade;
     return cell;
@@ -621,20 +664,9 @@ bool TableView::focusRow(IndexPath from, bool next)
 
 bool TableView::focusOutside(bool next)
 {
-    // The first control outside the table in the window's focus chain takes the keyboard,
-    // unless something covers it.
-    QWidget* w = this;
-    while (true) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == this) break;
-        if (isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && isReachable(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    // Nothing else takes the keyboard: go round to the table's other end.
-    return focusEdgeRow(next);
+    // The first control outside the table in the window's focus chain takes the keyboard;
+    // when nothing else takes it, go round to the table's other end.
+    return focusNextOutside(this, next) || focusEdgeRow(next);
 }
 
 bool TableView::focusEdgeRow(bool first)

@@ -49,18 +49,32 @@ public:
 
     void setSelectionStyle(TableViewCellSelectionStyle style);
     TableViewCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
+    // The table's selected row. Selection draws nothing of its own: a row shows its
+    // highlight only while a touch is down on it (the selection style says whether it does),
+    // so a tap leaves no lasting mark.
     virtual void setSelected(bool selected, bool animated);
     bool isSelected() const { return m_selected; }
+    bool isHighlighted() const { return m_highlighted; }
     // What the cell shows behind its content while not highlighted; white by default.
     void setBackgroundColor(const Color& color);
 
     // Runs once, right after the cell was made from its form.
     virtual void awakeFromNib() {}
 
+    // What a touch on the cell's body does; the keyboard (Return or Space on a row that takes
+    // the keyboard itself) and accessibility tools' press action do the same.
+    void press() { touchesBegan(); }
+
 protected:
     // A touch on the cell outside its controls. The default selects the row.
     virtual void touchesBegan();
+    // A row that takes the keyboard itself (one without controls, such as a menu's row, whose
+    // class gives it a focus policy): Return, Enter and Space press it, the up and down arrows
+    // move to the row above or below.
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -72,8 +86,12 @@ private:
     // The height the cell's form gave it; 0 for a cell without one, which takes the table's
     // row height.
     int m_naturalHeight = 0;
+    void setHighlighted(bool highlighted);
+    void updateBackground();
+
     TableViewCellSelectionStyle m_selectionStyle = TableViewCellSelectionStyle::Default;
     bool m_selected = false;
+    bool m_highlighted = false;
     std::optional<Color> m_background;
 };
 

@@ -27,13 +27,52 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     // still holds the text before the change when onTextEdited runs. It is read back from
     // the field rather than from the signal because a refused change is undone in between.
     connect(this, &QLineEdit::textEdited, this, &TextField::onTextEdited);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString&) { m_lastText = text(); });
+    connect(this, &QLineEdit::textChanged, this, &TextField::onTextChanged);
+}
+
+void TextField::setText(const QString& text)
+{
+    m_settingText = true;
+    QLineEdit::setText(text);
+    m_settingText = false;
 }
 
 void TextField::onTextEdited(const QString& now)
 {
     if (m_reverting) return;
+    (void)askDelegate(m_lastText, now, cursorPosition());
+    m_lastText = QLineEdit::text();
+}
+
+void TextField::onTextChanged()
+{
+    // Typing was handled by onTextEdited already (the field shows what it stored), and a
+    // change the program made is its own.
     const QString before = m_lastText;
+    m_lastText = QLineEdit::text();
+    if (m_reverting || m_settingText || m_lastText == before) return;
+    // Set from outside: a field that takes no typing refuses it, any other asks the delegate
+    // as typing does.
+    const bool takesTyping =
+        isEnabled() && !isReadOnly() && focusPolicy() != Qt::NoFocus && !testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!takesTyping) {
+        m_reverting = true;
+        blockSignals(true);
+        QLineEdit::setText(before);
+        blockSignals(false);
+        m_reverting = false;
+        m_lastText = before;
+        return;
+    }
+    const bool stands = askDelegate(before, m_lastText, static_cast<int>(m_lastText.size()));
+    m_lastText = QLineEdit::text();
+    if (!stands) return;
+    m_editing = true;
+    if (!hasFocus()) endEditing();
+}
+
+bool TextField::askDelegate(const QString& before, const QString& now, int cursor)
+{
     // The change as one replaced range: what lies between the common start and the common
     // end of the old and the new text.
     qsizetype prefix = 0;
@@ -48,10 +87,9 @@ void TextField::onTextEdited(const QString& now)
     const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
 
     // The delegate sees the field as it was before the change, as it would when asked first.
-    const int cursor = cursorPosition();
     m_reverting = true;
     blockSignals(true);
-    setText(before);
+    QLineEdit::setText(before);
     blockSignals(false);
     m_reverting = false;
 
@@ -59,14 +97,14 @@ void TextField::onTextEdited(const QString& now)
     if (allowed) {
         m_reverting = true;
         blockSignals(true);
-        setText(now);
+        QLineEdit::setText(now);
         setCursorPosition(cursor);
         blockSignals(false);
         m_reverting = false;
     } else {
         setCursorPosition(static_cast<int>(prefix + range.length));
     }
-    m_lastText = text();
+    return allowed;
 }
 
 void TextField::setPlaceholder(const QString& placeholder)
@@ -159,6 +197,18 @@ bool endEditing(QWidget* view)
         focus->clearFocus();
         ended = true;
     }
+    for (TextField* f : view->findChildren<TextField*>()) {
+        if (!f->isEditing()) continue;
+        f->resignFirstResponder();
+        ended = true;
+    }
+    return ended;
+}
+
+bool endTyping(QWidget* view)
+{
+    if (!view) return false;
+    bool ended = false;
     for (TextField* f : view->findChildren<TextField*>()) {
         if (!f->isEditing()) continue;
         f->resignFirstResponder();

@@ -35,13 +35,20 @@ public:
     virtual bool textFieldShouldReturn(TextField*) { return true; }
 };
 
-// A one-line text field. Typing runs through the delegate; setting the text from code does
-// not. Buttons do not take the keyboard away from it, so editing ends only when another
-// field takes the keyboard, the field resigns, or its window area goes away.
+// A one-line text field. Typing runs through the delegate; setting the text from code (through
+// this class's setText) does not. Text that arrives any other way, as an accessibility tool's
+// set-text (voice control, automation) does through QLineEdit::setText, is the person's edit
+// and runs through the delegate as typing does: asked first, then editing ends at once when
+// the field does not have the keyboard, or as usual when it does. Buttons do not take the
+// keyboard away from it, so editing ends only when another field takes the keyboard, the
+// field resigns, or its window area goes away.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent = nullptr);
+
+    // The program's own change of the text: no delegate hears of it.
+    void setText(const QString& text);
 
     void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
     TextFieldDelegate* delegate() const { return m_delegate; }
@@ -68,17 +75,25 @@ protected:
 
 private:
     void onTextEdited(const QString& now);
+    void onTextChanged();
+    // Asks the delegate about the change from `before` to `now` (the field shows `now`) and
+    // undoes it when refused; returns whether it stands.
+    bool askDelegate(const QString& before, const QString& now, int cursor);
     void endEditing();
 
     TextFieldDelegate* m_delegate = nullptr;
     QString m_lastText;
     bool m_editing = false;
     bool m_reverting = false;
+    bool m_settingText = false;
 };
 
 // Ends the editing of every field being edited inside `view` (the view itself included): the
 // keyboard leaves it and each field's delegate hears of the end once. Returns whether any
 // editing ended.
 bool endEditing(QWidget* view);
+// The same for a control's action (a button pressed with the keyboard keeps it): the fields
+// being edited end their editing and give up the keyboard, any other control keeps it.
+bool endTyping(QWidget* view);
 
 }  // namespace ui

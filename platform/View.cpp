@@ -1,5 +1,7 @@
 #include "platform/View.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QVariant>
 
@@ -107,6 +109,95 @@ void bringSubviewToFront(QWidget* view, QWidget* subview)
 void sendSubviewToBack(QWidget* view, QWidget* subview)
 {
     if (subview && subview->parentWidget() == view) subview->lower();
+}
+
+namespace {
+
+// Whether a touch at the middle of the widget would reach it, that is, whether nothing
+// covers it there (a screen presented over the one that holds it, for instance).
+bool isReachable(QWidget* w)
+{
+    QWidget* window = w->window();
+    QWidget* hit = window->childAt(w->mapTo(window, w->rect().center()));
+    return hit && (hit == w || w->isAncestorOf(hit));
+}
+
+}  // namespace
+
+bool focusNextOutside(QWidget* container, bool next)
+{
+    QWidget* w = container;
+    while (true) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == container) return false;
+        if (container->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && isReachable(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !to) return;
+    for (QWidget* v : views) {
+        if (v && (v == focus || v->isAncestorOf(focus))) {
+            to->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+ItemKey itemKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat()) return ItemKey::None;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return ItemKey::Press;
+    case Qt::Key_Left:
+        return ItemKey::Left;
+    case Qt::Key_Right:
+        return ItemKey::Right;
+    case Qt::Key_Up:
+        return ItemKey::Up;
+    case Qt::Key_Down:
+        return ItemKey::Down;
+    default:
+        return ItemKey::None;
+    }
+}
+
+namespace {
+
+class EscapeFilter : public QObject {
+public:
+    EscapeFilter(QWidget* view, std::function<void()> action) : QObject(view), m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+}  // namespace
+
+void onEscape(QWidget* view, std::function<void()> action)
+{
+    if (view && action) new EscapeFilter(view, std::move(action));
 }
 
 void setUserInteractionEnabled(QWidget* view, bool enabled)

@@ -8,6 +8,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class QKeyEvent;
 
 namespace ui {
 
@@ -47,6 +51,32 @@ void addSubview(QWidget* view, QWidget* subview);
 // Moves a subview to the end (front) or the start (back) of its parent's subview order.
 void bringSubviewToFront(QWidget* view, QWidget* subview);
 void sendSubviewToBack(QWidget* view, QWidget* subview);
+
+// Gives the keyboard to the next (or previous) control in the window's focus chain that lies
+// outside `container`, takes the keyboard from Tab, shows, and that nothing covers where a
+// touch would land on it. Returns false when there is none.
+bool focusNextOutside(QWidget* container, bool next);
+
+// Before views that hold the keyboard are hidden (a menu closing), hands the keyboard to `to`
+// (the control that opened them), so that it does not wander off to whatever comes next.
+void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to);
+
+// What a key means to a row or item that takes the keyboard (a menu's row, a picker's item):
+// Return, Enter and Space press it, the arrows move; anything else, a held key repeating or a
+// key with a modifier, is none of these.
+enum class ItemKey {
+    None,
+    Press,
+    Left,
+    Right,
+    Up,
+    Down
+};
+ItemKey itemKey(const QKeyEvent* event);
+
+// Runs `action` when Escape is pressed in `view` or in a subview that lets the key pass (a
+// menu's rows, a picker's items).
+void onEscape(QWidget* view, std::function<void()> action);
 
 // With interaction off the view takes neither clicks nor keyboard focus; clicks fall
 // through to the view below, as a touch would.

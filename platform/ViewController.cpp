@@ -1,5 +1,6 @@
 #include "platform/ViewController.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Application.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
@@ -140,6 +141,7 @@ ViewController::~ViewController()
         }
     }
     if (m_presenting && m_presenting->m_presented == this) m_presenting->m_presented = nullptr;
+    uncover();
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -166,7 +168,10 @@ void ViewController::loadView()
 
 void ViewController::setView(QWidget* view)
 {
+    installAccessibility();
     m_view = view;
+    // Accessibility tools see of a screen's view only what no presented screen covers.
+    if (view) view->setProperty("ui_screenView", true);
     // A screen's view starts with the screen's size, whatever size its form was drawn at,
     // so that code running in viewDidLoad sees the bounds it will be shown with.
     if (view && !view->parentWidget()) view->resize(Screen::mainScreen().bounds().size().toSize());
@@ -275,6 +280,9 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     const bool hostShown = host->m_appeared;
 
     QWidget* area = host->view();
+    // The control that has the keyboard gets it back when the new screen goes.
+    if (QWidget* focus = QApplication::focusWidget(); focus && area->isAncestorOf(focus))
+        presented->m_returnFocus = focus;
     // The keyboard does not stay with a field that the new screen covers: its editing ends
     // now, before keys typed for the new screen could reach it.
     (void)endEditing(area);
@@ -308,10 +316,28 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     presented->sendAppearance(Appearance::WillAppear, animated);
     v->raise();
     v->show();
+    // Everything else in the area lies under the new screen, whether it shows through (an
+    // alert's dimmed layer, a popover) or not.
+    for (QObject* child : area->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == v || w->isWindow() || isCovered(w)) continue;
+        setCovered(w, true);
+        presented->m_covered.emplace_back(w);
+    }
     if (fullScreen && hostShown) host->sendAppearance(Appearance::DidDisappear, animated);
     presented->sendAppearance(Appearance::DidAppear, animated);
+    // The new screen has the keyboard (unless it gave it to one of its controls): Tab starts
+    // from it, and nothing typed reaches the screen below.
+    if (QWidget* focus = QApplication::focusWidget(); v->isVisible() && focus != v && !v->isAncestorOf(focus))
+        v->setFocus(Qt::OtherFocusReason);
     if (completion) completion();
     return true;
+}
+
+void ViewController::uncover()
+{
+    for (const QPointer<QWidget>& w : m_covered) setCovered(w, false);
+    m_covered.clear();
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -336,6 +362,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         (void)endEditing(presented->m_view);
         presented->m_view->hide();
     }
+    presented->uncover();
+    if (QWidget* back = presented->m_returnFocus; back && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    presented->m_returnFocus = nullptr;
     presented->sendAppearance(Appearance::DidDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     virtual void viewDidDisappear(bool /*animated*/) {}
     virtual void didReceiveMemoryWarning() {}
     virtual bool shouldAutorotate() const { return true; }
+    // The device orientation the screen is made for (1 portrait, 4 landscape): the application
+    // turns the device to it when it becomes active with this screen on top of the stack.
+    virtual std::int64_t preferredOrientation() const { return 1; }
 
     Storyboard* storyboard() const { return m_storyboard; }
     void setStoryboard(Storyboard* storyboard) { m_storyboard = storyboard; }
@@ -111,8 +115,14 @@ public:
     // is presented already is not shown a second time.
     void presentViewController(ViewController* controller, bool animated,
                                std::function<void()> completion = {});
+    // While a screen is presented, whatever it covers in the window area (the presenting
+    // screen, and the bar) takes no keyboard, no clicks and no actions of accessibility tools,
+    // and those tools do not find it: Tab and typed keys stay in the presented screen, which
+    // gets the keyboard when it appears.
+    //
     // Dismisses the screen presented from here or, when there is none and this screen was
-    // presented, this screen itself. A dismissed screen that the presentation owned is deleted
+    // presented, this screen itself. The keyboard goes back to the control that had it when
+    // the screen was presented. A dismissed screen that the presentation owned is deleted
     // later, from the event loop, so it may call this from its own actions.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const;
@@ -152,6 +162,7 @@ protected:
 
 private:
     ViewController* presentationHost();
+    void uncover();
     bool present(ViewController* controller, bool owned, bool animated, std::function<void()> completion);
 
     QPointer<QWidget> m_view;
@@ -165,6 +176,10 @@ private:
     bool m_coveredHost = false;
     bool m_ownedByPresentation = true;
     QPointer<QObject> m_frame;
+    // What this screen covers while it is presented, and the control to give the keyboard
+    // back to when it goes.
+    std::vector<QPointer<QWidget>> m_covered;
+    QPointer<QWidget> m_returnFocus;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     QSizeF m_preferredContentSize;
     std::unique_ptr<PopoverPresentationController> m_popover;

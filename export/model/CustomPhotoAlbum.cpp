@@ -101,12 +101,16 @@ void CustomPhotoAlbum::createAlbum()
 
 void CustomPhotoAlbum::requestAuthorizationHandlerWithStatus(photos::AuthorizationStatus /*status*/)
 {
-    if (m_library && m_library->authorizationStatus() == photos::AuthorizationStatus::Authorized) {
+    const photos::AuthorizationStatus now =
+        m_library ? m_library->authorizationStatus() : photos::AuthorizationStatus::Restricted;
+    if (now == photos::AuthorizationStatus::Authorized) {
         createAlbum();
         return;
     }
     print("should really prompt the user to let them know it's failed");
-    giveUp(SaveOutcome::AccessRefused);
+    // Restricted is the system's doing, not the person's: nobody was asked.
+    giveUp(now == photos::AuthorizationStatus::Restricted ? SaveOutcome::LibraryUnwritable
+                                                          : SaveOutcome::AccessRefused);
 }
 
 void CustomPhotoAlbum::saveWithImage(photos::Image image, SaveCompletion completion)

@@ -15,8 +15,9 @@ namespace capture {
 // How a save ended.
 enum class SaveOutcome {
     Saved,  // the picture is in the album
-    AccessRefused,  // the user (or the system) did not let us into the photo library
+    AccessRefused,  // the user did not let us into the photo library
     WriteFailed,  // the album could not be made or the picture could not be written
+    LibraryUnwritable,  // the system lets nothing be written there (a read-only folder, no folder)
 };
 
 class CustomPhotoAlbum : public std::enable_shared_from_this<CustomPhotoAlbum> {

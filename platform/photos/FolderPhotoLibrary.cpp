@@ -10,13 +10,17 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +57,11 @@ bool makeFolders(const std::string& path, std::string* error)
     if (isDirectory(path)) return true;
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
-    if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(path))) return true;
-    *error = "cannot make the folder " + path + ": " + errorText(errno);
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    // The look that follows sets errno of its own (a dangling link answers ENOENT there).
+    const int failure = errno;
+    if (failure == EEXIST && isDirectory(path)) return true;
+    *error = "cannot make the folder " + path + ": " + errorText(failure);
     return false;
 }
 
@@ -64,6 +71,53 @@ void syncFolder(const std::string& path)
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
+}
+
+// A picture is written under a hidden temporary name first: the prefix and six letters or
+// digits that mkostemp puts in place of the X's.
+constexpr char kTemporaryPattern[] = ".dz-XXXXXX";
+constexpr std::size_t kTemporaryPrefix = 4;
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() != sizeof kTemporaryPattern - 1 ||
+        name.substr(0, kTemporaryPrefix) != std::string_view(kTemporaryPattern, kTemporaryPrefix))
+        return false;
+    return std::all_of(name.begin() + kTemporaryPrefix, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// A temporary file that a save left behind when the program was killed in the middle. A
+// running save holds its file locked from the moment it makes it until it has its real name;
+// the age covers the instant between the two, and file systems without locks.
+constexpr std::time_t kStaleAfterSeconds = 5 * 60;
+
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    const int dirFd = ::dirfd(dir);
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& name : names) {
+        // Not through a link, and without waiting on a pipe that has the name.
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            now - opened.st_mtime > kStaleAfterSeconds;
+        if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            (void)::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // A picture's file name: when it was saved, and a number when that second is taken.
@@ -93,14 +147,10 @@ std::unique_ptr<QSettings> openSettings(const QString& file)
 void askInWindow(const QString& folder, FolderPhotoLibrary::Answer answer)
 {
     Window* window = Application::sharedApplication().keyWindow();
-    ViewController* top = window ? window->rootViewController() : nullptr;
+    ViewController* top = window ? window->visibleViewController() : nullptr;
     if (!top) {
         answer(false);
         return;
-    }
-    while (ViewController* presented = top->presentedViewController()) {
-        if (presented == top) break;
-        top = presented;
     }
     auto alert = AlertController::alertControllerWithTitle(
         QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?"),
@@ -345,14 +395,23 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
 
     // Every picture is written in full under a temporary name first; only when all of them
     // are on disk do they get their real names, each a name nobody has taken.
+    // Each temporary file stays locked (through a second descriptor, open until the end) while
+    // it is ours, so that another run tidying the folder leaves it alone.
     struct Written {
         std::string folder;
         std::string temporary;
+        int lock = -1;
     };
     std::vector<Written> written;
-    auto discard = [&written] {
-        for (const Written& w : written) ::unlink(w.temporary.c_str());
+    const auto release = [&written](std::size_t from, bool remove) {
+        for (std::size_t i = from; i < written.size(); ++i) {
+            if (remove) ::unlink(written[i].temporary.c_str());
+            if (written[i].lock >= 0) ::close(written[i].lock);
+            written[i].lock = -1;
+        }
     };
+    auto discard = [&release] { release(0, true); };
+    std::vector<std::string> tidied;
     for (const Changes::Asset& asset : changes.assets) {
         const std::vector<std::uint8_t> png = asset.image->pngData();
         if (png.empty()) {
@@ -360,13 +419,19 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
             return "the picture could not be encoded";
         }
         const std::string folder = asset.album.empty() ? m_root : m_root + "/" + asset.album;
-        std::string temporary = folder + "/.dz-XXXXXX";
+        if (std::find(tidied.begin(), tidied.end(), folder) == tidied.end()) {
+            removeStaleTemporaries(folder);
+            tidied.push_back(folder);
+        }
+        std::string temporary = folder + "/" + kTemporaryPattern;
         const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0) {
             discard();
             return "cannot write in " + folder + ": " + errorText(errno);
         }
-        written.push_back({folder, temporary});
+        // A file system without locks still gets the picture; only the tidying relies on age.
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+        written.push_back({folder, temporary, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
         // Temporary files start private; a picture is readable like any other file.
         (void)::fchmod(fd, 0644);
         std::size_t done = 0;
@@ -402,11 +467,13 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
             }
             if (errno == EEXIST) continue;
             const int failure = errno;
-            for (std::size_t j = i; j < written.size(); ++j) ::unlink(written[j].temporary.c_str());
+            release(0, false);
+            release(i, true);
             return "cannot name the picture in " + w.folder + ": " + errorText(failure);
         }
         syncFolder(w.folder);
     }
+    release(0, false);
     return {};
 }
 

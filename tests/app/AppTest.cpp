@@ -2,60 +2,146 @@
 #include "app/Loader.h"
 #include "app/MainStoryboard.h"
 #include "entry/FirstViewController.h"
+#include "export/CaptureViewController.h"
+#include "export/model/CustomPhotoAlbum.h"
 #include "resources/Resources.h"
 
+#include "platform/AlertController.h"
 #include "platform/Image.h"
 #include "platform/Settings.h"
 #include "platform/TableView.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/photos/FolderPhotoLibrary.h"
 #include "platform/progress/ProgressOverlay.h"
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A window whose root is a navigation stack of `screens` plain screens, or no root at all
-// for -1.
-std::unique_ptr<ui::Window> windowWithStack(int screens)
-{
-    auto window = std::make_unique<ui::Window>();
-    if (screens < 0) return window;
-    auto nav = std::make_unique<ui::NavigationController>();
-    for (int i = 0; i < screens; ++i) nav->pushViewController(std::make_unique<ui::ViewController>(), false);
-    window->setRootViewController(std::move(nav));
-    return window;
-}
-
+// The orientation on becoming active is the top screen's own, however deep the stack: the
+// export screen is landscape, the forms and the chart portrait. Stacks are written one letter
+// a screen, bottom first: F a form, C a chart (stand-ins, portrait like the real ones), E the
+// export screen; "N" is an empty stack, "-" a window without a root screen, "" no window at all.
 struct OrientationCase {
-    int screens;  // -1: window without root; -2: no window
+    const char* name;
+    const char* stack;
     std::int64_t orientation;
 };
 
-class BecomingActive : public ::testing::TestWithParam<OrientationCase> {};
+void PrintTo(const OrientationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-TEST_P(BecomingActive, LandscapeOnlyWithExactlyThreeScreens)
+class BecomingActive : public ::testing::TestWithParam<OrientationCase> {
+protected:
+    void SetUp() override
+    {
+        initApplicationResources();
+        ui::Settings::setShared(ui::Settings{});
+        ASSERT_TRUE(m_tmp.isValid());
+        ui::FolderPhotoLibrary::Options o;
+        o.folder = m_tmp.filePath(QStringLiteral("Pictures"));
+        o.settingsFile = m_tmp.filePath(QStringLiteral("platform.ini"));
+        o.prompt = [](const QString&, ui::FolderPhotoLibrary::Answer answer) { answer(true); };
+        m_library = std::make_shared<ui::FolderPhotoLibrary>(o);
+        photos::Library::setSharedPhotoLibrary(m_library);
+        capture::CustomPhotoAlbum::setSharedInstance(nullptr);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_library->drain();
+        capture::CustomPhotoAlbum::setSharedInstance(nullptr);
+        photos::Library::setSharedPhotoLibrary(nullptr);
+        ui::Device::currentDevice().setValue(1, "orientation");
+    }
+
+    // The stack, pushed screen by screen in a shown window as the application does.
+    void build(const std::string& stack)
+    {
+        if (stack.empty()) return;
+        m_window = std::make_unique<ui::Window>();
+        m_window->makeKeyAndVisible();
+        if (stack == "-") return;
+        auto nav = std::make_unique<ui::NavigationController>();
+        nav->setNavigationBarHidden(true);
+        ui::NavigationController* raw = nav.get();
+        m_window->setRootViewController(std::move(nav));
+        for (const char screen : stack) {
+            if (screen == 'N') continue;
+            if (screen == 'E') {
+                auto e = std::make_unique<CaptureViewController>();
+                e->setImageName("#3F51B5");
+                raw->pushViewController(std::move(e), false);
+            } else {
+                raw->pushViewController(std::make_unique<ui::ViewController>(), false);
+            }
+        }
+    }
+
+    QStringList savedPictures() const
+    {
+        return QDir(m_tmp.filePath("Pictures/Davevuve Zezo")).entryList({"*.png"}, QDir::Files);
+    }
+
+    QTemporaryDir m_tmp;
+    std::shared_ptr<ui::FolderPhotoLibrary> m_library;
+    std::unique_ptr<ui::Window> m_window;
+};
+
+TEST_P(BecomingActive, TurnsToTheTopScreensOwnOrientationAndSaveKeepsIt)
 {
     const OrientationCase c = GetParam();
-    // Start from the opposite orientation so that the rule has to set it.
+    build(c.stack);
+    // Start from the other orientation, as after the window lost the keyboard to another
+    // program that turned nothing back.
     ui::Device::currentDevice().setValue(c.orientation == 4 ? 1 : 4, "orientation");
-    std::unique_ptr<ui::Window> window = c.screens == -2 ? nullptr : windowWithStack(c.screens);
-    if (window) window->makeKeyAndVisible();
     AppDelegate delegate;
-    delegate.setWindow(window.get());
+    delegate.setWindow(m_window.get());
     delegate.applicationDidBecomeActive(&ui::Application::sharedApplication());
     EXPECT_EQ(ui::Device::currentDevice().orientation(), c.orientation);
-    if (window) {
-        EXPECT_EQ(window->size(), c.orientation == 4 ? QSize(896, 414) : QSize(414, 896));
-    }
+    if (!m_window) return;
+    EXPECT_EQ(m_window->size(), c.orientation == 4 ? QSize(896, 414) : QSize(414, 896));
+
+    // On the export screen, Save then writes a landscape picture.
+    auto* nav = dynamic_cast<ui::NavigationController*>(m_window->rootViewController());
+    auto* exportScreen = nav ? dynamic_cast<CaptureViewController*>(nav->topViewController()) : nullptr;
+    if (!exportScreen) return;
+    exportScreen->didSelectRowAtIndexPath(exportScreen->tableView(), {0, 0});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            ui::AlertController* a = ui::AlertController::visibleAlert();
+            return a && a->message() == QStringLiteral("Image saved successfully");
+        },
+        5000));
+    EXPECT_TRUE(ui::AlertController::visibleAlert()->tapActionWithTitle("Ok"));
+    const QStringList saved = savedPictures();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(QImage(m_tmp.filePath("Pictures/Davevuve Zezo/" + saved[0])).size(), QSize(1792, 828));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, BecomingActive,
-                         ::testing::Values(OrientationCase{-2, 1}, OrientationCase{-1, 1},
-                                           OrientationCase{0, 1}, OrientationCase{1, 1},
-                                           OrientationCase{2, 1}, OrientationCase{3, 4},
-                                           OrientationCase{4, 1}, OrientationCase{5, 1}));
+                         ::testing::Values(OrientationCase{"NoWindow", "", 1},
+                                           OrientationCase{"NoRoot", "-", 1},
+                                           OrientationCase{"EmptyStack", "N", 1},
+                                           OrientationCase{"Form", "F", 1},
+                                           OrientationCase{"Chart", "FC", 1},
+                                           OrientationCase{"ExportScreen", "FCE", 4},
+                                           OrientationCase{"ThreeScreensChartOnTop", "FFC", 1},
+                                           OrientationCase{"FormAfterHome", "FCEF", 1},
+                                           OrientationCase{"ChartAfterHome", "FCEFC", 1},
+                                           OrientationCase{"ExportScreenSixDeep", "FCEFCE", 4}),
+                         [](const ::testing::TestParamInfo<OrientationCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Launch, WithoutAnalyticsSharedInstanceStillSucceedsAndPrintsNothing)
 {

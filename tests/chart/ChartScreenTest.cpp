@@ -57,15 +57,16 @@ TEST_F(ChartScreenTest, BuildsTheFamilysChartAndShowsItFittedInAScrollViewThatFi
     EXPECT_EQ(content()->contentPoint(QPointF(0, 0)), QPointF(expected.bounds.x, expected.bounds.y));
     EXPECT_GT(screen->ScrollView()->horizontalScrollBar()->maximum(), 0);
 
-    // The background: no picture for the default choice, the paper behind the chart, at least
-    // the screen's size, and the root view in the default colour.
+    // The background: no picture for the default choice, the paper behind the chart, covering
+    // the visible area (the screen) and staying there while the chart scrolls, and the root
+    // view in the default colour.
     ui::ImageView* paper = screen->paperImageView();
     ASSERT_NE(paper, nullptr);
     EXPECT_TRUE(paper->image().isNull());
     EXPECT_EQ(paper->parentWidget(), screen->ScrollView()->contentContainer());
     EXPECT_EQ(paper->parentWidget()->children().indexOf(paper), 0);
-    const chart::Rect& paperFrame = model.state.paperImageView.frame;
-    EXPECT_EQ(paper->geometry(), QRect(0, 0, int(paperFrame.width), int(paperFrame.height)));
+    EXPECT_EQ(screen->ScrollView()->backgroundView(), paper);
+    EXPECT_EQ(paper->geometry(), QRect(0, 0, 414, 896));
     EXPECT_EQ(paper->contentMode(), ui::ContentMode::ScaleToFillKeepingRatio);
     EXPECT_EQ(windowColor(screen->view()), hex("#90A4AE"));
 
@@ -291,7 +292,105 @@ TEST_F(ChartScreenTest, ChoosingAColourOrAPictureShowsItBehindTheChartAtOnce)
     EXPECT_TRUE(screen->collectionView()->isVisible());
 }
 
+// A picture chosen as background shows behind the chart at every scroll position: the root
+// view (white behind a picture) never shows, whatever the size of the family.
+struct CoverCase {
+    const char* name;
+    Family family;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BackgroundCover : public ChartScreenTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(BackgroundCover, ThePictureFillsTheViewAtEveryScrollCorner)
+{
+    open(GetParam().family);
+    chooseMenuRow(0);
+    chooseBackground(2);
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    ASSERT_TRUE(screen->collectionView()->isHidden());
+    // A colour that neither the pictures nor the chart have stands for the root view's white.
+    const QColor root(255, 0, 255);
+    ui::setBackgroundColor(screen->view(), ui::Color::initWithHexString("#FF00FF"));
+    ui::ScrollView* scroll = screen->ScrollView();
+    const QImage behind = screen->paperImageView()->grab().toImage();
+    for (const QPointF corner : {QPointF(0, 0), QPointF(1e6, 0), QPointF(0, 1e6), QPointF(1e6, 1e6)}) {
+        scroll->setContentOffset(corner);
+        settle();
+        SCOPED_TRACE(scroll->contentOffset().x() * 100000 + scroll->contentOffset().y());
+        render(QStringLiteral("cover-%1-%2-%3")
+                   .arg(GetParam().name)
+                   .arg(scroll->contentOffset().x())
+                   .arg(scroll->contentOffset().y()));
+        const QImage shot = window()->grab().toImage();
+        int rootPixels = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) rootPixels += shot.pixelColor(x, y) == root;
+        }
+        EXPECT_EQ(rootPixels, 0);
+        // The picture stays put: the view shows the same area of it at every corner.
+        EXPECT_EQ(screen->paperImageView()->grab().toImage(), behind);
+        EXPECT_EQ(screen->paperImageView()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
+    }
+}
+
+Family parentsOnly()
+{
+    Family f;
+    f.user = "Anna";
+    f.father = "Peter";
+    f.mother = "Maria";
+    return f;
+}
+
+Family tallFamily()
+{
+    Family f = familyOfRecords(8);
+    f.married = true;
+    f.spouse = "Spouse";
+    f.children = {"Child"};
+    f.fatherSiblings = {marriedRecord("Uncle", "Aunt", {"Cousin"})};
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BackgroundCover,
+                         ::testing::Values(CoverCase{"ParentsOnly", parentsOnly()},
+                                           CoverCase{"Wide", familyOfRecords(13)},
+                                           CoverCase{"Tall", tallFamily()}),
+                         [](const ::testing::TestParamInfo<CoverCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- taps and accessibility ------------------------------------------------------------------
+
+// What a screen reader or voice control finds in the open menu and picker: named list items
+// that a press chooses.
+TEST_F(ChartScreenTest, MenuRowsAndPickerItemsAreNamedItemsWithAPressAction)
+{
+    open(Family{});
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    const auto press = [](QWidget* w, const QString& name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::ListItem);
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(screen->Hidetable()->cellForRowAtIndexPath({0, 1}), "BG Color");
+    EXPECT_TRUE(screen->collectionView()->isVisible());
+    EXPECT_EQ(screen->selectIndex(), 1);
+    press(screen->collectionView()->cellForItemAtIndexPath({0, 2}), "Background colour #E57373");
+    EXPECT_EQ(screen->selectimageName(), "#E57373");
+    press(screen->Hidetable()->cellForRowAtIndexPath({0, 0}), "Background");
+    press(screen->collectionView()->cellForItemAtIndexPath({0, 2}), "Background picture 3");
+    EXPECT_EQ(screen->selectimageName(), "background_three.png");
+}
 
 TEST_F(ChartScreenTest, OnlyATapOnAPhotoButtonAsksForAPhoto)
 {

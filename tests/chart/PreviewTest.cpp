@@ -91,6 +91,44 @@ TEST_F(ChartScreenTest, PreviewIsTheSameWhereverTheChartIsScrolledAndPutsTheView
     EXPECT_FALSE(first.isNull());
 }
 
+TEST_F(ChartScreenTest, BackFromTheLandscapeExportScreenShowsTheChartAsItWasLeft)
+{
+    useRealExportScreen();
+    // Both parents, both grandparents and six brothers and sisters: wider than the landscape
+    // window, so that a landscape view would clamp the offset at the right end.
+    open(familyOfRecords(13));
+    chooseMenuRow(0);
+    chooseBackground(4);
+    QTest::mouseClick(screen->captureviewBtn(), Qt::LeftButton);
+    ui::ScrollView* scroll = screen->ScrollView();
+    ASSERT_GT(scroll->contentSize().width(), 896 + 414 / 2);
+    scroll->setContentOffset(QPointF(1e6, 1e6));
+    settle();
+    const QPointF left = scroll->contentOffset();
+    const chart::ElementId user = buttonTagged(71);
+    ASSERT_NE(user, chart::kNoElement);
+    const auto placeOf = [&](chart::ElementId id) {
+        return content()->mapTo(window(), content()->widgetRect(canvas().frameOf(id)).center().toPoint());
+    };
+    const QPoint place = placeOf(user);
+    render("back-before-preview");
+
+    chooseMenuRow(2);
+    auto* capture = dynamic_cast<CaptureViewController*>(nav()->topViewController());
+    ASSERT_NE(capture, nullptr);
+    settle();
+    EXPECT_EQ(window()->size(), QSize(896, 414));
+    render("back-export-screen");
+    QTest::mouseClick(capture->backButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(nav()->topViewController(), screen);
+    EXPECT_EQ(window()->size(), QSize(414, 896));
+    EXPECT_EQ(scroll->contentOffset(), left);
+    EXPECT_EQ(placeOf(user), place);
+    EXPECT_EQ(screen->paperImageView()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
+    render("back-after-preview");
+}
+
 TEST_F(ChartScreenTest, PreviewOfAFamilyTooLargeForOnePixelPerPointIsScaledToFit)
 {
     // Some 200 brothers and sisters side by side: about 40,000 points wide.

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -140,6 +141,13 @@ protected:
         ui::Device::currentDevice().setValue(1, "orientation");
     }
 
+    // "Preview" opens the application's own export screen rather than the stand-in.
+    void useRealExportScreen()
+    {
+        m_storyboard.registerScene("CaptureViewController",
+                                   [] { return std::make_unique<CaptureViewController>(); });
+    }
+
     // Pushes a chart screen for the family, as the family form does, and lets it lay out.
     void open(const Family& family) { open(family.input()); }
     void open(const chart::ChartInput& input)
@@ -163,6 +171,12 @@ protected:
         screen = s.get();
         m_nav->pushViewController(std::move(s), true);
         settle();
+    }
+
+    // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
+    void render(const QString& name) const
+    {
+        if (const char* dir = std::getenv("DZ_RENDER_DIR")) m_window->grab().save(QString(dir) + "/" + name + ".png");
     }
 
     // Runs pending layout passes and events.

@@ -403,3 +403,61 @@ TEST_F(EntryScreens, EveryControlIsNamedForScreenReadersAndTabReachesThemInRowOr
 }
 
 }  // namespace
+
+namespace {
+
+// What voice control and automation tools do: set a field's text through the accessibility
+// interface, with or without the keyboard on it.
+TEST_F(EntryScreens, TextSetThroughAccessibilityIsStoredAsTypedText)
+{
+    // Without the keyboard the set-text is a whole edit: stored and capitalised at once.
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(field(0));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->editableTextInterface(), nullptr);
+    // (The keyboard Qt hands a field when the window becomes active is given back first.)
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    name->editableTextInterface()->insertText(0, "grace hopper");
+    EXPECT_EQ(familySlots()[0], "Grace Hopper");
+    EXPECT_EQ(text(0), "Grace Hopper");
+    // A reload (another brother or sister) keeps it.
+    tap(button(6));
+    EXPECT_EQ(text(0), "Grace Hopper");
+
+    // With the keyboard on the field, it is stored as it arrives and capitalised when the
+    // editing ends, as typing is.
+    field(1)->becomeFirstResponder();
+    QAccessible::queryAccessibleInterface(field(1))->setText(QAccessible::Value, "ben");
+    EXPECT_EQ(familySlots()[1], "ben");
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    EXPECT_EQ(familySlots()[1], "Ben");
+    EXPECT_EQ(text(1), "Ben");
+
+    build();
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    ASSERT_EQ(RecordingChart::log.size(), 1u);
+    EXPECT_EQ(RecordingChart::log[0].kinvorraArr[0], "Grace Hopper");
+}
+
+TEST_F(EntryScreens, LauncherRowIsALabelAndAButtonForAccessibilityTools)
+{
+    ui::TableViewCell* launcher = cellAt(table(), 0, 2);
+    ASSERT_NE(launcher, nullptr);
+    QApplication::processEvents();
+    std::vector<std::pair<QAccessible::Role, QString>> shown;
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(launcher);
+    for (int i = 0; i < row->childCount(); ++i) {
+        QAccessibleInterface* child = row->child(i);
+        if (child->state().invisible) continue;
+        EXPECT_EQ(child->editableTextInterface(), nullptr) << child->text(QAccessible::Name).toStdString();
+        shown.emplace_back(child->role(), child->text(QAccessible::Name));
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<QAccessible::Role, QString>>{
+                         {QAccessible::StaticText, "ADD Father's Sibling"},
+                         {QAccessible::Button, "Add father's brothers and sisters"}}));
+    // Its body takes no typing: a click there leaves the keyboard where it was.
+    QTest::mouseClick(launcher, Qt::LeftButton, {}, QPoint(40, launcher->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -24,6 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +171,12 @@ protected:
         return shown && ui::AlertController::visibleAlert()->tapActionWithTitle(allow ? "OK" : "Don't Allow");
     }
 
+    // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
+    void render(const QString& name) const
+    {
+        if (const char* dir = std::getenv("DZ_RENDER_DIR")) m_window->grab().save(QString(dir) + "/" + name + ".png");
+    }
+
     QStringList albumFiles() const
     {
         return QDir(m_tmp.filePath("Pictures/" + kAlbum))
@@ -193,6 +205,55 @@ const QString kShareText = QStringLiteral("I just love  DavevuveZezo App and hop
 const QString kMailBody =
     QStringLiteral("Thank you for taking the time to fill feedback form. By providing us your feedback, you "
                    "are helping us understand what we do well and what improvements we need to implement.");
+
+const QString kUnwritable =
+    QStringLiteral("The image could not be saved: the Pictures folder cannot be written to.");
+
+// Holds the photo library's writes until the test lets them go, as a slow disk would; lets
+// them go when it goes, so that a failed test never leaves the library's queue waiting.
+class WriteGate {
+public:
+    WriteGate() : m_state(std::make_shared<State>()) {}
+    ~WriteGate() { open(); }
+
+    // A write that waits for the gate, then writes, or fails as a full disk does.
+    ui::FolderPhotoLibrary::WriteCall write(bool fail) const
+    {
+        return [state = m_state, fail](int fd, const void* data, std::size_t size) -> ssize_t {
+            {
+                std::unique_lock<std::mutex> lock(state->mutex);
+                state->waiting = true;
+                state->changed.wait(lock, [&] { return state->open; });
+            }
+            if (fail) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        };
+    }
+    // Whether a write has reached the gate.
+    bool waiting() const
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->waiting;
+    }
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->open = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool waiting = false;
+        bool open = false;
+    };
+    std::shared_ptr<State> m_state;
+};
 
 // ---- view load ----------------------------------------------------------------------
 
@@ -364,6 +425,179 @@ TEST_F(ExportScreen, AFailedWriteIsReportedAndLeavesNoFile)
     EXPECT_TRUE(albumFiles().isEmpty());
 }
 
+// A save's outcome shows once, over whatever is on top of the window when the picture is
+// written (or fails to be): after Back, after Home, over the share sheet and over the mail
+// composer, which stay as they were.
+enum class Leave { Back, Home, Share, Feedback };
+
+struct LeaveCase {
+    const char* name;
+    Leave leave;
+    bool fails;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveReport : public ExportScreen, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(SaveReport, ShowsOnceOverTheScreenOnTopWhenTheWriteEnds)
+{
+    const LeaveCase c = GetParam();
+    WriteGate gate;
+    useLibrary(gate.write(c.fails));
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerConsent(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting(); }, 3000)) << "the picture is being written";
+
+    // Where the alert is expected: presented from the stack, or from the sheet or composer.
+    ui::ViewController* host = m_nav;
+    ui::MailComposeViewController* composer = nullptr;
+    switch (c.leave) {
+    case Leave::Back:
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(m_nav->viewControllers().size(), 2u);
+        break;
+    case Leave::Home:
+        tapRow(screen, 2);
+        ASSERT_EQ(m_nav->viewControllers().size(), 4u);
+        break;
+    case Leave::Share:
+        tapRow(screen, 1);
+        host = screen->presentedViewController();
+        ASSERT_NE(dynamic_cast<ui::NavigationController*>(host), nullptr);
+        break;
+    case Leave::Feedback:
+        tapRow(screen, 5);
+        composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
+        ASSERT_NE(composer, nullptr);
+        composer->view()->findChild<QLineEdit*>("subjectField")->setText("Typed before the alert");
+        host = composer;
+        break;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr) << "nothing is said before the write ends";
+
+    gate.open();
+    const QString expected = c.fails ? kNotWritten : kSaved;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            ui::AlertController* a = ui::AlertController::visibleAlert();
+            return a && a->message() == expected;
+        },
+        5000));
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    EXPECT_EQ(alert->presentingViewController(), host);
+    EXPECT_TRUE(alert->view()->isVisible());
+    render(QStringLiteral("save-report-%1").arg(c.name));
+    ASSERT_TRUE(alert->tapActionWithTitle("Ok"));
+
+    // Once: nothing more comes, and the album holds the picture only when it was written.
+    m_library->drain();
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(albumFiles().size(), c.fails ? 0 : 1);
+    if (c.leave == Leave::Share) {
+        EXPECT_EQ(screen->presentedViewController(), host);
+    }
+    if (composer) {
+        ASSERT_EQ(screen->presentedViewController(), composer);
+        EXPECT_EQ(composer->subject(), "Typed before the alert");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, SaveReport,
+                         ::testing::Values(LeaveCase{"BackSaved", Leave::Back, false},
+                                           LeaveCase{"BackFailed", Leave::Back, true},
+                                           LeaveCase{"HomeSaved", Leave::Home, false},
+                                           LeaveCase{"HomeFailed", Leave::Home, true},
+                                           LeaveCase{"OverShareSheet", Leave::Share, false},
+                                           LeaveCase{"OverMailComposer", Leave::Feedback, true}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// "Refused" only when the person refused; a folder that the system keeps from us says so.
+enum class Pictures { ReadOnly, AFileInItsPlace, Refused };
+
+struct ReasonCase {
+    const char* name;
+    Pictures pictures;
+    QString message;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SaveFailure : public ExportScreen, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(SaveFailure, TheAlertGivesTheTrueReason)
+{
+    const ReasonCase c = GetParam();
+    const QString pictures = m_tmp.filePath("Pictures");
+    const std::string path = pictures.toStdString();
+    // Undoes the read-only folder, so that the test's folder can be removed.
+    struct Writable {
+        std::string path;
+        bool mounted = false;
+        ~Writable()
+        {
+            if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+            ::chmod(path.c_str(), 0755);
+        }
+    } writable{path};
+    switch (c.pictures) {
+    case Pictures::ReadOnly:
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        // Permissions do not stop the superuser; a read-only file system does.
+        if (::geteuid() == 0) {
+            writable.mounted = ::mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+            if (!writable.mounted) GTEST_SKIP() << "cannot mount a read-only folder here";
+        } else {
+            ASSERT_EQ(::chmod(path.c_str(), 0555), 0);
+        }
+        break;
+    case Pictures::AFileInItsPlace: {
+        QFile file(pictures);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        break;
+    }
+    case Pictures::Refused:
+        break;
+    }
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    if (c.pictures == Pictures::Refused) {
+        ASSERT_TRUE(answerConsent(false));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            ui::AlertController* a = ui::AlertController::visibleAlert();
+            return a && a->title() == "Alert";
+        },
+        3000));
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    EXPECT_EQ(alert->message(), c.message);
+    render(QStringLiteral("save-failure-%1").arg(c.name));
+    ASSERT_TRUE(alert->tapActionWithTitle("Ok"));
+    EXPECT_FALSE(QDir(pictures + "/" + kAlbum).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, SaveFailure,
+                         ::testing::Values(ReasonCase{"ReadOnlyFolder", Pictures::ReadOnly, kUnwritable},
+                                           ReasonCase{"AFileInItsPlace", Pictures::AFileInItsPlace, kUnwritable},
+                                           ReasonCase{"Refusal", Pictures::Refused, kRefused}),
+                         [](const ::testing::TestParamInfo<ReasonCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- home, share, links, mail -----------------------------------------------------------
 
 TEST_F(ExportScreen, HomePushesAFreshFormOnTopOfTheWholeStack)
@@ -499,6 +733,43 @@ TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgra
     EXPECT_EQ(m_mails.size(), 1u);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(m_nav->topViewController(), screen);
+}
+
+TEST_F(ExportScreen, FeedbackWhoseMailProgramCannotStartSaysSoAndKeepsTheMail)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 5);
+    auto* composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    composer->view()->findChild<QLineEdit*>("subjectField")->setText("Feedback: lovely");
+    composer->view()->findChild<QPlainTextEdit*>("bodyField")->setPlainText("Words typed by hand");
+    ui::MailProgram::setSender([](const ui::MailMessage&) { return false; });
+    QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
+
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Could Not Send Email");
+    EXPECT_EQ(alert->message(), "The mail program could not be started.");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title(), "OK");
+    EXPECT_EQ(alert->presentingViewController(), composer) << "over the composer";
+    render("feedback-send-failed");
+    EXPECT_TRUE(alert->tapActionWithTitle("OK"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(screen->presentedViewController(), composer);
+    EXPECT_EQ(composer->subject(), "Feedback: lovely");
+    EXPECT_EQ(composer->messageBody(), "Words typed by hand");
+
+    // Once the mail program starts, the mail goes as typed and the composer closes.
+    ui::MailProgram::setSender([this](const ui::MailMessage& m) {
+        m_mails.push_back(m);
+        return true;
+    });
+    QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
+    ASSERT_EQ(m_mails.size(), 1u);
+    EXPECT_EQ(m_mails[0].subject, "Feedback: lovely");
+    EXPECT_EQ(m_mails[0].body, "Words typed by hand");
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(ExportScreen, FeedbackWithoutAMailProgramShowsOnlyTheAlert)

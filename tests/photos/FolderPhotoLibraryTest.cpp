@@ -5,14 +5,20 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <future>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -232,6 +238,65 @@ TEST_F(FolderLibrary, TheAlbumIsOneFolderAndEveryPictureAFileOfItsOwn)
         seen.append(back.pixelColor(5, 5));
     }
     for (const QColor& c : colours) EXPECT_TRUE(seen.contains(c));
+}
+
+TEST_F(FolderLibrary, ADanglingLinkWhereTheAlbumShouldBeIsReportedAsWhatItIs)
+{
+    auto library = granted();
+    ASSERT_TRUE(QDir().mkpath(m_pictures));
+    const std::string album = (m_pictures + "/" + QString::fromStdString(kAlbum)).toStdString();
+    ASSERT_EQ(::symlink((m_tmp.filePath("nowhere")).toStdString().c_str(), album.c_str()), 0);
+    const std::string error = createAlbum(*library, kAlbum);
+    // The error of the failed mkdir, not of the look at what stands in its place.
+    EXPECT_NE(error.find(std::strerror(EEXIST)), std::string::npos) << error;
+    EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    EXPECT_NE(error.find(album), std::string::npos) << error;
+}
+
+// Temporary files that a killed save left in the album go with the next save; whatever a
+// running save holds, whatever is fresh and whatever is not such a file stays.
+TEST_F(FolderLibrary, TheNextSaveRemovesTemporaryFilesThatNoSaveHolds)
+{
+    auto library = granted();
+    ASSERT_EQ(createAlbum(*library, kAlbum), "");
+    const QString album = m_pictures + "/" + QString::fromStdString(kAlbum);
+    const auto path = [&](const char* name) { return (album + "/" + name).toStdString(); };
+    const auto make = [&](const char* name, bool old) {
+        QFile f(album + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a picture");
+        f.close();
+        if (old) {
+            // Written an hour ago.
+            const timespec hourAgo{std::time(nullptr) - 3600, 0};
+            const timespec times[2] = {hourAgo, hourAgo};
+            EXPECT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    };
+    make(".dz-Ab3xYz", true);  // left by a killed save
+    make(".dz-000000", true);  // another one
+    make(".dz-Fresh1", false);  // may be one that another run is making right now
+    make(".dz-Held12", true);  // a running save holds it
+    make(".dz-Ab3xYz.png", true);  // not a name of ours
+    make(".dz-Ab3x", true);
+    make("IMG_20200101_000000.png", true);
+    ASSERT_TRUE(QDir(album).mkdir(".dz-Folder"));
+    ASSERT_EQ(::symlink(m_tmp.filePath("elsewhere").toStdString().c_str(), path(".dz-Link12").c_str()), 0);
+    QFile elsewhere(m_tmp.filePath("elsewhere"));
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.close();
+    const int held = ::open(path(".dz-Held12").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(saveInto(*library, kAlbum, solid(Qt::red)), "");
+    ::close(held);
+    QStringList left = entries(album);
+    const QStringList pictures = left.filter(QRegularExpression("^IMG_.*\\.png$"));
+    EXPECT_EQ(pictures.size(), 2);
+    for (const QString& p : pictures) left.removeAll(p);
+    EXPECT_EQ(left, (QStringList{".dz-Ab3x", ".dz-Ab3xYz.png", ".dz-Folder", ".dz-Fresh1", ".dz-Held12", ".dz-Link12"}));
+    EXPECT_TRUE(QFile::exists(m_tmp.filePath("elsewhere")));
 }
 
 TEST_F(FolderLibrary, AlbumTitlesNameOnePlainSubFolder)

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -103,5 +104,60 @@ TEST_F(AlertOverScreen, ModalAndOneAtATime)
     ASSERT_NE(ui::AlertController::visibleAlert(), nullptr);
     EXPECT_EQ(ui::AlertController::visibleAlert()->title(), "Second");
 }
+
+}  // namespace
+
+namespace {
+
+// Which action Return and Escape press, by the alert's actions and their styles.
+struct KeyCase {
+    std::vector<std::pair<QString, ui::AlertActionStyle>> actions;
+    QString returnPresses;  // the action that starts with the keyboard
+    QString escapePresses;  // empty: nothing
+};
+
+class AlertKeys : public AlertOverScreen, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AlertKeys, ReturnPressesTheDefaultActionAndEscapeTheCancelOne)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        std::vector<std::string> ran;
+        auto a = ui::AlertController::alertControllerWithTitle("Alert", "Choose");
+        for (const auto& [title, style] : GetParam().actions) {
+            a->addAction(ui::AlertAction::actionWithTitle(
+                title, style, [&ran](const ui::AlertAction& x) { ran.push_back(x.title().toStdString()); }));
+        }
+        form->presentViewController(std::move(a), false);
+        ui::AlertController* shown = ui::AlertController::visibleAlert();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), shown->buttonForAction(GetParam().returnPresses));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        const QString expected = key == Qt::Key_Return ? GetParam().returnPresses : GetParam().escapePresses;
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(ran.empty());
+            EXPECT_EQ(ui::AlertController::visibleAlert(), shown);
+            shown->tapActionWithTitle(GetParam().actions.front().first);
+        } else {
+            EXPECT_EQ(ran, (std::vector<std::string>{expected.toStdString()}));
+            EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+using Style = ui::AlertActionStyle;
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, AlertKeys,
+    ::testing::Values(KeyCase{{{"ok", Style::Default}}, "ok", "ok"},
+                      KeyCase{{{"OK", Style::Cancel}}, "OK", "OK"},
+                      KeyCase{{{"Don't Allow", Style::Cancel}, {"OK", Style::Default}}, "OK", "Don't Allow"},
+                      KeyCase{{{"Gallery", Style::Default}, {"Camera", Style::Default}, {"Cancel", Style::Cancel}},
+                              "Gallery",
+                              "Cancel"},
+                      // Without a default action the keyboard starts on the cancel one.
+                      KeyCase{{{"Delete", Style::Destructive}, {"Keep", Style::Cancel}}, "Keep", "Keep"},
+                      KeyCase{{{"Left", Style::Destructive}, {"Right", Style::Destructive}}, "Left", ""}));
 
 }  // namespace

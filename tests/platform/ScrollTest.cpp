@@ -243,6 +243,32 @@ TEST_F(Scroll, SubviewsStackInContentCoordinatesAndTheWheelScrollsASidewaysStrip
     EXPECT_EQ(scroll->contentOffset().y(), 0);
 }
 
+TEST_F(Scroll, ABackgroundViewStaysPutBehindTheScrollingContent)
+{
+    auto* paper = new QWidget;
+    scroll->setBackgroundView(paper);
+    EXPECT_EQ(scroll->backgroundView(), paper);
+    EXPECT_EQ(paper->parentWidget(), scroll->contentContainer());
+    EXPECT_EQ(scroll->contentContainer()->children().indexOf(paper), 0) << "behind the content";
+    // It covers the visible area wherever the content is scrolled, after the view changes size,
+    // and after the content shrinks and clamps the offset.
+    const auto visible = [&] { return QRect(scroll->contentOffset().toPoint(), scroll->viewport()->size()); };
+    for (const QPointF corner : {QPointF(0, 0), QPointF(1e6, 0), QPointF(0, 1e6), QPointF(1e6, 1e6)}) {
+        scroll->setContentOffset(corner);
+        EXPECT_EQ(paper->geometry(), visible());
+        EXPECT_EQ(paper->mapTo(scroll, QPoint(0, 0)), QPoint(0, 0));
+    }
+    scroll->resize(700, 250);
+    EXPECT_EQ(paper->geometry(), visible());
+    EXPECT_EQ(paper->size(), QSize(700, 250));
+    content->resize(800, 500);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(100, 250));
+    EXPECT_EQ(paper->geometry(), visible());
+    drag(content, QPoint(300, 300), QPoint(60, 60));
+    EXPECT_EQ(paper->geometry(), visible());
+    EXPECT_EQ(paper->mapTo(scroll, QPoint(0, 0)), QPoint(0, 0));
+}
+
 // ---- collection view ------------------------------------------------------------------
 
 class Swatch : public ui::CollectionViewCell {

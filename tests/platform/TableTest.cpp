@@ -238,7 +238,12 @@ TEST_F(Table, ReloadDoesNotKeepKeyboardOnFieldThatTakesNoTyping)
 
 TEST_F(Table, TouchOnCellSelectsRowFooterEndsTable)
 {
-    QTest::mouseClick(cell(2), Qt::LeftButton, {}, QPoint(2, 2));
+    // The row is highlighted while the touch is down, not after it; it stays selected.
+    const QColor plain = cell(2)->palette().color(QPalette::Window);
+    QTest::mousePress(cell(2), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_NE(cell(2)->palette().color(QPalette::Window), plain);
+    QTest::mouseRelease(cell(2), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(cell(2)->palette().color(QPalette::Window), plain);
     ASSERT_EQ(form.selected.size(), 1u);
     EXPECT_EQ(form.selected[0], (ui::IndexPath{0, 2}));
     EXPECT_TRUE(cell(2)->isSelected());

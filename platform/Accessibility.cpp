@@ -1,0 +1,132 @@
+#include "platform/Accessibility.h"
+
+#include "platform/CollectionView.h"
+#include "platform/TableView.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QVariant>
+
+namespace ui {
+namespace {
+
+constexpr const char* kCovered = "ui_covered";
+constexpr const char* kCoveredDisabled = "ui_coveredDisabled";
+
+// The subviews a screen shows: the ones nothing covers.
+QList<QWidget*> shownSubviews(const QWidget* view)
+{
+    QList<QWidget*> shown;
+    for (QObject* o : view->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow() && !isCovered(w)) shown.append(w);
+    }
+    return shown;
+}
+
+// A screen's view (any widget that holds screens presented over others).
+class ScreenAccessible : public QAccessibleWidget {
+public:
+    explicit ScreenAccessible(QWidget* view) : QAccessibleWidget(view) {}
+
+    int childCount() const override { return static_cast<int>(shownSubviews(widget()).size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> shown = shownSubviews(widget());
+        if (index < 0 || index >= shown.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(shown.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+        return static_cast<int>(shownSubviews(widget()).indexOf(static_cast<QWidget*>(child->object())));
+    }
+};
+
+// A table row or collection item: a list item that a press chooses, as a tap does.
+template <class Cell>
+class CellAccessible : public QAccessibleWidget {
+public:
+    explicit CellAccessible(Cell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        // A row that shows only its text label is named by it.
+        if (auto* label = widget()->template findChild<QLabel*>(QStringLiteral("textLabel"),
+                                                                Qt::FindDirectChildrenOnly))
+            return label->text();
+        return {};
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) {
+            if (widget()->isEnabled()) static_cast<Cell*>(widget())->press();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* platformAccessibleFactory(const QString& key, QObject* object)
+{
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (key == QLatin1String("ui::TableViewCell"))
+        return new CellAccessible<TableViewCell>(static_cast<TableViewCell*>(w));
+    if (key == QLatin1String("ui::CollectionViewCell"))
+        return new CellAccessible<CollectionViewCell>(static_cast<CollectionViewCell*>(w));
+    // Asked last for every plain widget; screens' views are plain widgets (or derive from one
+    // without an interface of their own).
+    if (key == QLatin1String("QWidget") && w->property("ui_screenView").toBool()) return new ScreenAccessible(w);
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(platformAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void setCovered(QWidget* view, bool covered)
+{
+    if (!view || isCovered(view) == covered) return;
+    view->setProperty(kCovered, covered);
+    if (covered) {
+        // Only a view this call disabled is enabled again later.
+        const bool wasEnabled = !view->testAttribute(Qt::WA_ForceDisabled);
+        view->setProperty(kCoveredDisabled, wasEnabled);
+        if (wasEnabled) view->setEnabled(false);
+    } else {
+        if (view->property(kCoveredDisabled).toBool()) view->setEnabled(true);
+        view->setProperty(kCoveredDisabled, QVariant());
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(view, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+        if (QWidget* parent = view->parentWidget()) {
+            QAccessibleEvent reorder(parent, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+    }
+}
+
+bool isCovered(const QWidget* view)
+{
+    return view && view->property(kCovered).toBool();
+}
+
+}  // namespace ui

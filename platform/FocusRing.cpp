@@ -1,0 +1,71 @@
+#include "platform/FocusRing.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPainter>
+
+namespace ui {
+
+void FocusRing::attach(QWidget* view)
+{
+    if (view && !view->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly)) new FocusRing(view);
+}
+
+FocusRing::FocusRing(QWidget* view) : QWidget(view), m_view(view)
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    view->installEventFilter(this);
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view) return false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        // A click gives the keyboard without asking for a ring; the keyboard (and a key that
+        // opened a menu, which hands the keyboard on by code) does.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason) {
+            setGeometry(m_view->rect());
+            raise();
+            show();
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        hide();
+        break;
+    case QEvent::Resize:
+        setGeometry(m_view->rect());
+        break;
+    case QEvent::ChildAdded:
+        // Subviews added later (a row's text label) stay under the ring.
+        if (isVisible()) raise();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusRing::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Two rings, light inside dark, so that it shows over pictures, colours and dark panels.
+    QPen outer(QColor(0, 122, 255));
+    outer.setWidthF(3);
+    p.setPen(outer);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    QPen inner(Qt::white);
+    inner.setWidthF(1.5);
+    p.setPen(inner);
+    p.drawRoundedRect(QRectF(rect()).adjusted(3.75, 3.75, -3.75, -3.75), 4, 4);
+}
+
+}  // namespace ui

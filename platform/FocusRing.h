@@ -1,0 +1,25 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+// A ring drawn over a view while it has the keyboard that it got from the keyboard (Tab, the
+// arrow keys, a menu opened with a key), so a person who does not use a mouse sees where they
+// are. It lies over the view's subviews (pictures fill a collection item) and takes no clicks.
+class FocusRing : public QWidget {
+    Q_OBJECT
+public:
+    // Watches `view` and shows the ring over it as its focus comes and goes.
+    static void attach(QWidget* view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    explicit FocusRing(QWidget* view);
+    QPointer<QWidget> m_view;
+};
+
+}  // namespace ui

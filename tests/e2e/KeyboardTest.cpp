@@ -1,0 +1,337 @@
+// The application without a mouse: a screen presented over another, or an alert, keeps the
+// keyboard and accessibility tools to itself; and the whole road, from the empty form to a
+// saved picture, is walked with keys alone.
+#include "tests/e2e/Road.h"
+
+#include <QAccessible>
+
+#include <functional>
+#include <set>
+
+namespace road {
+namespace {
+
+// Keys as a keyboard sends them: to the control that has the keyboard, or to the window when
+// none has it.
+class Keys : public Road {
+protected:
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = focus() ? focus() : window();
+        QTest::keyClick(target, key, modifiers);
+        settle();
+    }
+    void typeKeys(const QString& keys)
+    {
+        QWidget* target = focus() ? focus() : window();
+        QTest::keyClicks(target, keys);
+        settle();
+    }
+    // Presses Tab until the control that has the keyboard is the one wanted; false when it
+    // never comes.
+    bool tabTo(const std::function<bool(QWidget*)>& wanted, int most = 60)
+    {
+        for (int i = 0; i < most; ++i) {
+            press(Qt::Key_Tab);
+            if (focus() && wanted(focus())) return true;
+        }
+        return false;
+    }
+    static std::function<bool(QWidget*)> named(const QString& accessibleName)
+    {
+        return [accessibleName](QWidget* w) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            return a && a->text(QAccessible::Name) == accessibleName;
+        };
+    }
+    static std::function<bool(QWidget*)> fieldOf(ui::TableView* t, std::int64_t section, std::int64_t row)
+    {
+        return [t, section, row](QWidget* w) {
+            ui::TableViewCell* c = t->cellForRowAtIndexPath({section, row});
+            return c && qobject_cast<ui::TextField*>(w) && c->isAncestorOf(w);
+        };
+    }
+    static std::function<bool(QWidget*)> cellOf(ui::TableView* t, std::int64_t row)
+    {
+        return [t, row](QWidget* w) { return w == t->cellForRowAtIndexPath({0, row}); };
+    }
+
+    // Every widget that accessibility tools reach from the window, walking its tree.
+    std::set<QObject*> accessibleObjects() const
+    {
+        std::set<QObject*> seen;
+        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
+            if (!a || depth > 40) return;
+            if (a->object()) seen.insert(a->object());
+            for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(window()), 0);
+        return seen;
+    }
+};
+
+// ---- a presented screen or alert keeps the keyboard ----------------------------------------
+
+class Modal;
+struct ModalCase {
+    const char* name;
+    // Brings the modal up; returns the view of the screen on top.
+    std::function<QWidget*(Modal&)> open;
+};
+void PrintTo(const ModalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Modal : public Keys, public ::testing::WithParamInterface<ModalCase> {
+public:
+    // Reached through the public fixture so that the cases can drive it.
+    using Road::buildTree;
+    using Road::chart;
+    using Road::chooseExportRow;
+    using Road::chooseMenuRow;
+    using Road::field;
+    using Road::form;
+    using Road::formTable;
+    using Road::nav;
+    using Road::rowButton;
+    using Road::tap;
+    using Road::type;
+    using Road::typeRow;
+    using Road::usersButton;
+    using Keys::press;
+    using Keys::typeKeys;
+};
+
+QWidget* alertView()
+{
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    return alert ? alert->view() : nullptr;
+}
+
+QWidget* openFathersForm(Modal& t)
+{
+    t.typeRow(1, "ben");
+    Modal::tap(Modal::rowButton(t.formTable(), 0, 2));
+    ui::ViewController* presented = t.nav()->presentedViewController();
+    return presented ? presented->view() : nullptr;
+}
+
+TEST_P(Modal, TabStaysOnTopAndTypingReachesNothingCovered)
+{
+    typeRow(0, "ada");
+    QWidget* top = GetParam().open(*this);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->isVisible());
+    screenshot(("14-modal-" + std::string(GetParam().name)).c_str());
+    // What lies under the top screen: the family form below everything, and the screen the
+    // top one was opened from.
+    const std::vector<std::string> family = form()->kinvorraVal();
+    const entry::FatherSiblingList uncles = form()->finalArraySibling();
+    QWidget* covered = nav()->topViewController()->view();
+    ui::ViewController* presented = nav()->presentedViewController();
+    QWidget* coveredForm = presented && presented->view() != top ? presented->view() : nullptr;
+
+    // The keyboard is on the top screen, or nowhere (a field there gave it up with Return).
+    EXPECT_TRUE(!focus() || top->isAncestorOf(focus()) || focus() == top);
+    for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+        for (int i = 0; i < 25; ++i) {
+            press(Qt::Key_Tab, direction);
+            ASSERT_NE(focus(), nullptr) << "Tab " << i;
+            EXPECT_TRUE(top->isAncestorOf(focus()) || focus() == top)
+                << "Tab " << i << " reached " << focus()->metaObject()->className() << " "
+                << focus()->objectName().toStdString();
+            EXPECT_TRUE(focus()->isVisible());
+        }
+    }
+    // Letters typed now change nothing below (an alert's buttons ignore them).
+    typeKeys("xq");
+    EXPECT_EQ(form()->kinvorraVal(), family);
+    EXPECT_EQ(form()->finalArraySibling(), uncles);
+    EXPECT_TRUE(top->isVisible());
+
+    // Accessibility tools find the top screen and nothing of what it covers (an alert lies
+    // inside the view of the screen it covers).
+    const std::set<QObject*> reached = accessibleObjects();
+    EXPECT_TRUE(reached.count(top));
+    for (QObject* o : reached) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == top || top->isAncestorOf(w)) continue;
+        EXPECT_FALSE(covered->isAncestorOf(w)) << w->metaObject()->className();
+        // The screen an alert was opened from holds the alert; its other views are covered.
+        EXPECT_FALSE(coveredForm && w != coveredForm && coveredForm->isAncestorOf(w))
+            << w->metaObject()->className();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modals, Modal,
+    ::testing::Values(
+        ModalCase{"AlertOnFamilyForm",
+                  [](Modal& t) {
+                      t.typeRow(0, "");
+                      t.buildTree();
+                      return alertView();
+                  }},
+        ModalCase{"FathersFormJustOpened", [](Modal& t) { return openFathersForm(t); }},
+        ModalCase{"FathersFormAfterReturnInAField",
+                  [](Modal& t) {
+                      QWidget* top = openFathersForm(t);
+                      auto* siblings = dynamic_cast<FatherSiblingViewController*>(t.nav()->presentedViewController());
+                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
+                      return top;
+                  }},
+        ModalCase{"AlertOnFathersForm",
+                  [](Modal& t) {
+                      openFathersForm(t);
+                      auto* siblings = dynamic_cast<FatherSiblingViewController*>(t.nav()->presentedViewController());
+                      // Married with a child but no spouse breaks a rule of the form.
+                      Modal::tap(Modal::rowButton(siblings->SiblingTable(), 0, 1));
+                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
+                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 3), "ned");
+                      Modal::tap(siblings->doneButton());
+                      return alertView();
+                  }},
+        ModalCase{"PhotoChoiceAlert",
+                  [](Modal& t) {
+                      t.buildTree();
+                      ChartContentView* content = t.chart()->scrollSubview();
+                      const chart::ElementId button = t.usersButton();
+                      const QRectF r = content->widgetRect(t.chart()->scene().scrollSubview.frameOf(button));
+                      QTest::mouseClick(content, Qt::LeftButton, {}, r.center().toPoint());
+                      return alertView();
+                  }},
+        ModalCase{"ConsentPrompt",
+                  [](Modal& t) {
+                      t.buildTree();
+                      t.chooseMenuRow(2);
+                      t.chooseExportRow(0);
+                      return alertView();
+                  }}),
+    [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Keys, AlertAnswersReturnAndEscapeAndGivesTheKeyboardBack)
+{
+    // Build with no name, from the button row reached with Tab.
+    ASSERT_TRUE(tabTo(named("Build Family Tree")));
+    QWidget* opener = focus();
+    press(Qt::Key_Return);
+    ui::AlertController* alert = ui::AlertController::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Name is Required");
+    EXPECT_EQ(focus(), alert->buttonForAction("ok"));
+    screenshot("10-rule-alert-keyboard");
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(focus(), opener);
+    // Escape presses the only action as well.
+    press(Qt::Key_Space);
+    ASSERT_NE(ui::AlertController::visibleAlert(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(focus(), opener);
+}
+
+// ---- the road with keys alone ---------------------------------------------------------------
+
+TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
+{
+    // The family: the user's name, a father, and a brother added with the first sibling row's
+    // + button.
+    ASSERT_TRUE(tabTo(fieldOf(formTable(), 0, 0)));
+    typeKeys("ada lovelace");
+    ASSERT_TRUE(tabTo(fieldOf(formTable(), 0, 1)));
+    typeKeys("ben");
+    ASSERT_TRUE(tabTo(named("Add brother or sister")));
+    press(Qt::Key_Space);
+    EXPECT_EQ(form()->sibling(), 2);
+    ASSERT_TRUE(tabTo(fieldOf(formTable(), 0, 7)));
+    typeKeys("finn");
+    EXPECT_EQ(form()->kinvorraVal()[0], "Ada Lovelace");
+
+    // An uncle in the father's-siblings form, which opens from the launcher's button and hands
+    // the keyboard back to it.
+    ASSERT_TRUE(tabTo(named("Add father's brothers and sisters")));
+    QWidget* launcher = focus();
+    press(Qt::Key_Return);
+    auto* siblings = dynamic_cast<FatherSiblingViewController*>(nav()->presentedViewController());
+    ASSERT_NE(siblings, nullptr);
+    ASSERT_TRUE(tabTo(fieldOf(siblings->SiblingTable(), 0, 0)));
+    typeKeys("lea");
+    press(Qt::Key_Return);
+    screenshot("03b-fathers-siblings-form-keyboard");
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == siblings->doneButton(); }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(nav()->presentedViewController(), nullptr);
+    EXPECT_EQ(focus(), launcher);
+    EXPECT_EQ(form()->finalArraySibling().size(), 1u);
+
+    // The chart.
+    ASSERT_TRUE(tabTo(named("Build Family Tree")));
+    press(Qt::Key_Return);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_EQ(chart()->state().kinvorraSibling.front(), "Ada Lovelace");
+
+    // The options menu opens with the keyboard on its first row; "Background" opens the
+    // picker, where the arrow keys move and Return chooses.
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == chart()->captureviewBtn(); }));
+    press(Qt::Key_Space);
+    ui::TableView* menu = chart()->Hidetable();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(cellOf(menu, 0)(focus()));
+    screenshot("04b-chart-menu-keyboard");
+    press(Qt::Key_Return);
+    ui::CollectionView* picker = chart()->collectionView();
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == picker->cellForItemAtIndexPath({0, 0}); }, 10));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focus(), picker->cellForItemAtIndexPath({0, 2}));
+    screenshot("04c-chart-picker-keyboard");
+    press(Qt::Key_Return);
+    EXPECT_EQ(chart()->state().selectimageName, "background_three.png");
+    // Escape closes menu and picker; the keyboard goes back to the options control.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(picker->isHidden());
+    EXPECT_EQ(focus(), chart()->captureviewBtn());
+
+    // "Preview", the third row, reached with the down arrow.
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(cellOf(menu, 2)(focus()));
+    press(Qt::Key_Return);
+    CaptureViewController* exporting = exportScreen();
+    ASSERT_NE(exporting, nullptr);
+
+    // The export screen: its menu control opens the menu with the keyboard on "Save".
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == exporting->optionButton(); }));
+    if (exporting->tableView()->isHidden()) press(Qt::Key_Return);
+    ASSERT_TRUE(exporting->tableView()->isVisible());
+    EXPECT_TRUE(cellOf(exporting->tableView(), 0)(focus()));
+    screenshot("07b-export-menu-keyboard");
+    QWidget* saveRow = focus();
+    press(Qt::Key_Return);
+    // The consent prompt, with the keyboard on "OK"; then the outcome.
+    ui::AlertController* consent = ui::AlertController::visibleAlert();
+    ASSERT_NE(consent, nullptr);
+    EXPECT_EQ(focus(), consent->buttonForAction("OK"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        ui::AlertController* a = ui::AlertController::visibleAlert();
+        return a && a->message() == "Image saved successfully";
+    }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+    EXPECT_EQ(savedPictures().size(), 1);
+    EXPECT_EQ(focus(), saveRow);
+    // Escape closes the export menu, back to its control.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(exporting->tableView()->isHidden());
+    EXPECT_EQ(focus(), exporting->optionButton());
+}
+
+}  // namespace
+}  // namespace road
