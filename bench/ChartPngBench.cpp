@@ -47,6 +47,25 @@ void BM_ChartPng(benchmark::State& state)
     state.counters["height"] = size.height();
 }
 
+// Five people whose names are as long as a form field takes (32,766 UTF-16 units of "a😀"):
+// a name costs what it shows on its plate, so this stays close to the family of 16.
+void BM_ChartPngLongNames(benchmark::State& state)
+{
+    std::string name;
+    for (int i = 0; i < 10922; ++i) name += "a\xF0\x9F\x98\x80";
+    chart::ChartInput in;
+    in.sibling = 1;
+    in.child = 0;
+    in.kinvorraArr = {name, name, "", name, name, name, "", "", ""};
+    for (auto _ : state) {
+        const chart::ChartModel model = chart::buildChart(in);
+        const QSizeF content(model.scene.scrollviewwidth, model.scene.scrollviewHeight);
+        ByteCounter sink;
+        if (!chart::writeChartPng(sink, model.scene.scrollSubview, content))
+            state.SkipWithError("no picture");
+    }
+}
+
 // The chart picture that "Preview" makes, for comparison: painted whole, not encoded.
 void BM_ChartPicture(benchmark::State& state)
 {
@@ -62,6 +81,7 @@ void BM_ChartPicture(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ChartPng)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPngLongNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChartPicture)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
