@@ -349,8 +349,7 @@ private:
     {
         fill(r, e.background);
         if (e.text.empty()) return;
-        const PlateText text = layoutPlateText(QString::fromUtf8(e.text.data(), qsizetype(e.text.size())),
-                                               QSizeF(e.frame.width, e.frame.height));
+        const PlateText text = cachedPlateText(e.text, QSizeF(e.frame.width, e.frame.height));
         if (text.runs.isEmpty()) return;
         m_p.save();
         // The name stays on its plate, whatever its glyphs reach.
