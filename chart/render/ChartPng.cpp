@@ -378,7 +378,8 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
         if (!encoder.ok()) throw std::bad_alloc();
         for (int b = 0; b < bands && ok; ++b) {
             const int top = b * bandHeight;
-            const Compressed c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+            const Compressed c =
+                encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
             adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
             ok = put(device, c.idat, error);
         }

@@ -217,4 +217,3 @@ PlateText cachedPlateText(std::string_view utf8Name, QSizeF plateSize)
 }
 
 }  // namespace chart
-

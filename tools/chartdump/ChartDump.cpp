@@ -123,7 +123,8 @@ public:
         }
         if (m_contentViewFrame.present) {
             if (m_contentViewFrame.error) throw InputError(*m_contentViewFrame.error);
-            m_family.contentViewFrame = {m_contentView[0], m_contentView[1], m_contentView[2], m_contentView[3]};
+            m_family.contentViewFrame = {m_contentView[0], m_contentView[1], m_contentView[2],
+                                         m_contentView[3]};
         }
     }
 
@@ -258,7 +259,8 @@ private:
     void endOfKeyValue()
     {
         auto all = [this](Slot& slot, const char* name, std::size_t n) {
-            if (m_count != n) slot.fail(std::string(name) + " must be a list of " + std::to_string(n) + " numbers");
+            if (m_count != n)
+                slot.fail(std::string(name) + " must be a list of " + std::to_string(n) + " numbers");
         };
         if (m_key == Key::RootViewSize) all(m_rootViewSize, "rootViewSize", m_rootView.size());
         if (m_key == Key::ContentViewFrame) all(m_contentViewFrame, "contentViewFrame", m_contentView.size());
@@ -408,7 +410,8 @@ void writeLayer(Writer& w, const chart::Element& e)
         return;
     case chart::ElementKind::PhotoButton:
         w.raw(R"({"kind":"button","tag":)").integer(e.tag).raw(R"(,"frame":)").rect(e.frame);
-        w.raw(R"(,"background":)").background(e.background).raw(R"(,"border":)").number(e.borderWidth).raw("}");
+        w.raw(R"(,"background":)").background(e.background);
+        w.raw(R"(,"border":)").number(e.borderWidth).raw("}");
         return;
     case chart::ElementKind::NamePlate:
         w.raw(R"({"kind":"plate","frame":)").rect(e.frame).raw(R"(,"text":)").string(e.text).raw("}");
