@@ -70,11 +70,11 @@ QString startOf(const QString& text, qsizetype length)
     return text.left(length);
 }
 
-// Characters that Qt's shortening keeps from the part it cuts off: those that steer the
-// direction of the text around them, and zero-width spaces and joiners.
+// Characters that Qt's shortening keeps from the part it cuts off: the marks, embeddings,
+// overrides and isolates that steer the direction of the text around them.
 bool keptWhenCut(char16_t c)
 {
-    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 struct Line {
