@@ -28,9 +28,10 @@ protected:
     }
 };
 
-void BM_ChartPng(benchmark::State& state)
+// Builds the family's chart and writes its PNG, again and again; the last PNG's size and
+// dimensions are reported.
+void timeChartPng(benchmark::State& state, const chart::ChartInput& in)
 {
-    const auto in = bench::benchFamily(state.range(0));
     qint64 bytes = 0;
     QSize size;
     for (auto _ : state) {
@@ -47,6 +48,11 @@ void BM_ChartPng(benchmark::State& state)
     state.counters["height"] = size.height();
 }
 
+void BM_ChartPng(benchmark::State& state)
+{
+    timeChartPng(state, bench::benchFamily(state.range(0)));
+}
+
 // Five people whose names are as long as a form field takes (32,766 UTF-16 units of "a😀"):
 // a name costs what it shows on its plate, so this stays close to the family of 16.
 void BM_ChartPngLongNames(benchmark::State& state)
@@ -57,13 +63,7 @@ void BM_ChartPngLongNames(benchmark::State& state)
     in.sibling = 1;
     in.child = 0;
     in.kinvorraArr = {name, name, "", name, name, name, "", "", ""};
-    for (auto _ : state) {
-        const chart::ChartModel model = chart::buildChart(in);
-        const QSizeF content(model.scene.scrollviewwidth, model.scene.scrollviewHeight);
-        ByteCounter sink;
-        if (!chart::writeChartPng(sink, model.scene.scrollSubview, content))
-            state.SkipWithError("no picture");
-    }
+    timeChartPng(state, in);
 }
 
 // The chart picture that "Preview" makes, for comparison: painted whole, not encoded.

@@ -2,14 +2,9 @@
 // folder. Chosen through the file dialog, each brings the "Choose photos Only" alert, and the
 // window never waits for it.
 #include "ScreenFixture.h"
+#include "tests/support/PipeWriter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace chartscreen {
 namespace {
@@ -32,26 +27,12 @@ TEST_F(ChartScreenTest, APipeADeviceOrAFolderChosenAsAPhotoIsRefusedWithoutHoldi
     ASSERT_TRUE(QDir(dir.path()).mkdir("album.png"));
     for (const QString& file : {pipe, QStringLiteral("/dev/zero"), dir.filePath("album.png")}) {
         SCOPED_TRACE(file.toStdString());
-        // Should the window wait on the pipe for a writer, one comes after two seconds, so
-        // that the test fails instead of waiting for ever.
-        std::atomic<bool> answered{false}, released{false};
-        std::thread writer([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!answered && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (answered) return;
-            if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-                released = true;
-                ::close(fd);
-            }
-        });
+        testsupport::LateWriter writer(QFile::encodeName(pipe).toStdString());
         dialogAnswer = file;
         openGalleryFor(user);
         const bool alerted =
             QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 5000);
-        answered = true;
-        writer.join();
-        EXPECT_FALSE(released) << "the window waited for a writer to the pipe";
+        EXPECT_FALSE(writer.stop()) << "the window waited for a writer to the pipe";
         ASSERT_TRUE(alerted);
         ui::AlertController* alert = ui::AlertController::visibleAlert();
         EXPECT_EQ(alert->title(), "Alert");

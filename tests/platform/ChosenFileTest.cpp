@@ -11,13 +11,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include "tests/support/PipeWriter.h"
 
 namespace {
 
@@ -73,22 +69,9 @@ TEST_F(ChosenFiles, OnlyRegularFilesAreReadAndNothingWaitsForAWriter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        // Were the pipe opened to wait for a writer, one comes after two seconds.
-        std::atomic<bool> done{false}, released{false};
-        std::thread writer([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!done && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (done) return;
-            if (const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-                released = true;
-                ::close(fd);
-            }
-        });
+        testsupport::LateWriter writer(QFile::encodeName(pipe).toStdString());
         const ChosenFile file = ui::picker::readChosenFile(c.path);
-        done = true;
-        writer.join();
-        EXPECT_FALSE(released);
+        EXPECT_FALSE(writer.stop()) << "the pipe was opened to wait for a writer";
         EXPECT_EQ(file.kind, c.kind);
         EXPECT_EQ(file.picture.isNull(), c.kind != ChosenFile::Kind::Picture);
         if (c.kind == ChosenFile::Kind::Picture) {
