@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -341,6 +342,25 @@ struct stat statOf(const std::string& path, bool follow = true)
     return st;
 }
 
+// A device to write to (one of the memory devices, 1:`minor`). Where the system lets the test
+// make nodes, a node of its own in the test's folder, so that a tool that wrongly replaced it
+// replaces nothing of the system's; otherwise the system's own, which a user who cannot make
+// nodes cannot replace either. Empty when neither is safe.
+std::string deviceNode(const Folder& folder, const char* name, unsigned minor)
+{
+    const std::string path = (folder / name).string();
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) {
+        if (const int fd = open(path.c_str(), O_WRONLY); fd >= 0) {
+            close(fd);
+            return path;
+        }
+        unlink(path.c_str());  // a file system that keeps no devices
+        return {};
+    }
+    if (geteuid() == 0) return {};
+    return std::string("/dev/") + name;
+}
+
 std::vector<TargetCase> targetCases()
 {
     const std::string old = "the old content\n";
@@ -369,10 +389,12 @@ std::vector<TargetCase> targetCases()
         0, "");
     add(
         "a device node is written to and stays a device",
-        [](const Folder&) {
-            const struct stat before = statOf("/dev/null");
-            return Target{"/dev/null", [before] {
-                              const struct stat after = statOf("/dev/null");
+        [](const Folder& f) {
+            const std::string path = deviceNode(f, "null", 3);
+            if (path.empty()) return Target{};
+            const struct stat before = statOf(path);
+            return Target{path, [path, before] {
+                              const struct stat after = statOf(path);
                               EXPECT_TRUE(S_ISCHR(after.st_mode));
                               EXPECT_EQ(after.st_rdev, before.st_rdev);
                               EXPECT_EQ(after.st_ino, before.st_ino);
@@ -404,8 +426,10 @@ std::vector<TargetCase> targetCases()
         0, "");
     add(
         "a full disk on a device",
-        [](const Folder&) {
-            return Target{"/dev/full", [] { EXPECT_TRUE(S_ISCHR(statOf("/dev/full").st_mode)); }};
+        [](const Folder& f) {
+            const std::string path = deviceNode(f, "full", 7);
+            if (path.empty()) return Target{};
+            return Target{path, [path] { EXPECT_TRUE(S_ISCHR(statOf(path).st_mode)); }};
         },
         1, "No space left on device");
     // The file size limit stands for a disk that fills while the picture is written.
@@ -463,6 +487,10 @@ TEST(HostileOutput, ChartpngReplacesOnlyRegularFilesAndWritesThroughTheRest)
         SCOPED_TRACE(c.what);
         Folder folder;
         const Target target = c.make(folder);
+        if (target.path.empty()) {
+            std::printf("skipped \"%s\": no device here is safe to write to\n", c.what);
+            continue;
+        }
         const std::vector<std::string> before = entries(folder.path());
         const Result r = run(folder, DZ_CHARTPNG, {"-o", target.path}, family, c.limits);
         EXPECT_EQ(r.status, c.status) << r.err;
