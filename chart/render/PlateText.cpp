@@ -59,9 +59,9 @@ double roomOn(QSizeF plateSize)
     return std::max(0.0, plateSize.width() - 2 * kPlateTextInset);
 }
 
-// How much of a long name is laid out first, in UTF-16 units: a plate shows a few dozen
-// characters at most.
-constexpr qsizetype kFirstPart = 64;
+// How much of a long name is laid out first, in UTF-16 units: a plate shows about a dozen
+// characters.
+constexpr qsizetype kFirstPart = 24;
 
 // The first `length` UTF-16 units of `text`, one fewer where that would split a surrogate pair.
 QString startOf(const QString& text, qsizetype length)
@@ -97,9 +97,11 @@ Line shorten(const QString& name, QSizeF plateSize, QTextLayout& layout)
     Line out;
     out.rightToLeft = text.isRightToLeft();
     // Most names fit: they are laid out once. A longer one is shortened and laid out again. Of
-    // a long name only a start is laid out, grown until it is the whole name or twice as wide
-    // as the plate: what follows such a start cannot reach the plate, so shortening the start
-    // keeps what shortening the whole name would.
+    // a long name only a start is laid out, grown until it is the whole name or reaches two
+    // characters' width past the plate: shortening keeps whole characters that end before the
+    // plate's edge less the "…", and what follows such a start cannot change which those are,
+    // so shortening the start keeps what shortening the whole name would.
+    const double beyond = 2 * font.pixelSize();
     qsizetype length = kFirstPart;
     for (;;) {
         const bool whole = length >= text.size();
@@ -109,7 +111,7 @@ Line shorten(const QString& name, QSizeF plateSize, QTextLayout& layout)
             out.shown = text;
             return out;
         }
-        if (whole || width > 2 * room) {
+        if (whole || width > room + beyond) {
             out.shown = QFontMetricsF(font).elidedText(part, Qt::ElideRight, room);
             if (!whole && !out.shown.isEmpty()) {
                 for (qsizetype i = part.size(); i < text.size(); ++i)
@@ -118,7 +120,7 @@ Line shorten(const QString& name, QSizeF plateSize, QTextLayout& layout)
             layOut(layout, out.shown, font, out.rightToLeft, room, plateSize.height());
             return out;
         }
-        length *= 4;
+        length *= 2;
     }
 }
 

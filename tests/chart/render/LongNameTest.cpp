@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace chart {
@@ -56,11 +57,13 @@ TEST(LongNames, TheLongestNameLaysOutInAboutTheTimeOfAShortOne)
 {
     const QString name = longestName();
     ASSERT_EQ(name.size(), 32766);
-    layoutMs(QStringLiteral("Warm Up"));  // fonts load on first use
-    const double shortMs = layoutMs(QStringLiteral("Maximilian Alexander"));
+    layoutMs(name.left(30));  // fonts load on first use
+    // Eight characters of the same kind: also too wide for the plate, also shortened.
+    const double shortMs = layoutMs(name.left(24));
     const double longMs = layoutMs(name);
-    // It took seconds when every paint laid out the whole name.
-    EXPECT_LT(longMs, 10 * shortMs + 10) << "short " << shortMs << " ms, long " << longMs << " ms";
+    // It took seconds when the whole name was laid out.
+    EXPECT_LT(longMs, 2 * shortMs + 5) << "short " << shortMs << " ms, long " << longMs << " ms";
+    std::printf("longest name %.2f ms, eight characters of it %.2f ms\n", longMs, shortMs);
 }
 
 TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
