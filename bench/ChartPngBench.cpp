@@ -28,9 +28,10 @@ protected:
     }
 };
 
-void BM_ChartPng(benchmark::State& state)
+// Builds the family's chart and writes its PNG, again and again; the last PNG's size and
+// dimensions are reported.
+void timeChartPng(benchmark::State& state, const chart::ChartInput& in)
 {
-    const auto in = bench::benchFamily(state.range(0));
     qint64 bytes = 0;
     QSize size;
     for (auto _ : state) {
@@ -45,6 +46,24 @@ void BM_ChartPng(benchmark::State& state)
     state.counters["png_bytes"] = double(bytes);
     state.counters["width"] = size.width();
     state.counters["height"] = size.height();
+}
+
+void BM_ChartPng(benchmark::State& state)
+{
+    timeChartPng(state, bench::benchFamily(state.range(0)));
+}
+
+// Five people whose names are as long as a form field takes (32,766 UTF-16 units of "a😀"):
+// a name costs what it shows on its plate, so this stays close to the family of 16.
+void BM_ChartPngLongNames(benchmark::State& state)
+{
+    std::string name;
+    for (int i = 0; i < 10922; ++i) name += "a\xF0\x9F\x98\x80";
+    chart::ChartInput in;
+    in.sibling = 1;
+    in.child = 0;
+    in.kinvorraArr = {name, name, "", name, name, name, "", "", ""};
+    timeChartPng(state, in);
 }
 
 // The chart picture that "Preview" makes, for comparison: painted whole, not encoded.
@@ -62,6 +81,7 @@ void BM_ChartPicture(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ChartPng)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPngLongNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChartPicture)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

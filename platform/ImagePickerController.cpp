@@ -2,6 +2,7 @@
 
 #include "platform/picker/CameraSource.h"
 #include "platform/picker/CameraStep.h"
+#include "platform/picker/ChosenFile.h"
 #include "platform/picker/EditStep.h"
 #include "platform/picker/PickerStyle.h"
 
@@ -10,7 +11,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMetaObject>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QStandardPaths>
@@ -238,26 +238,30 @@ void ImagePickerController::pickFromLibrary()
 
 void ImagePickerController::takeChosenFile(const QString& path)
 {
-    const QUrl url = QUrl::fromLocalFile(path);
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
-    if (mime.name().startsWith(QLatin1String("video/"))) {
-        finish(ImagePickerInfo{kMediaTypeMovie, Image(), Image(), url});
-        return;
-    }
-    QImageReader reader(path);
-    // Photos from cameras often store their turn apart from their pixels.
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        // Whatever else it is, it claims to be a picture; it arrives without any.
-        finish(ImagePickerInfo{kMediaTypeImage, Image(), Image(), url});
-        return;
-    }
-    if (m_allowsEditing) {
-        edit(picture, url);
-    } else {
-        finish(ImagePickerInfo{kMediaTypeImage, Image(picture), Image(), url});
-    }
+    // Read and decoded off the main thread, so that a large picture or a slow disk never holds
+    // the window; the result counts only while this appearance lasts.
+    const std::uint64_t session = m_session;
+    picker::readChosenFileLater(path, this, [this, session, url = QUrl::fromLocalFile(path)](
+                                                const picker::ChosenFile& file) {
+        if (session != m_session || !isAppeared()) return;
+        switch (file.kind) {
+        case picker::ChosenFile::Kind::Movie:
+            finish(ImagePickerInfo{kMediaTypeMovie, Image(), Image(), url});
+            return;
+        case picker::ChosenFile::Kind::NoPicture:
+            // Whatever else it is (not even a file, or a file that is no picture), it was
+            // offered as a picture; it arrives without any.
+            finish(ImagePickerInfo{kMediaTypeImage, Image(), Image(), url});
+            return;
+        case picker::ChosenFile::Kind::Picture:
+            break;
+        }
+        if (m_allowsEditing) {
+            edit(file.picture, url);
+        } else {
+            finish(ImagePickerInfo{kMediaTypeImage, Image(file.picture), Image(), url});
+        }
+    });
 }
 
 void ImagePickerController::startCamera()

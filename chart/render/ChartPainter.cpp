@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -347,8 +349,7 @@ private:
     {
         fill(r, e.background);
         if (e.text.empty()) return;
-        const PlateText text = layoutPlateText(QString::fromUtf8(e.text.data(), qsizetype(e.text.size())),
-                                               QSizeF(e.frame.width, e.frame.height));
+        const PlateText text = cachedPlateText(e.text, QSizeF(e.frame.width, e.frame.height));
         if (text.runs.isEmpty()) return;
         m_p.save();
         // The name stays on its plate, whatever its glyphs reach.
@@ -556,19 +557,33 @@ QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoL
     const int bands = (size.height() + bandHeight - 1) / bandHeight;
     std::atomic<int> next{0};
     uchar* const pixels = picture.bits();
+    std::mutex failed;
+    std::exception_ptr failure;
     auto work = [&] {
-        for (int b = next++; b < bands; b = next++) {
-            const int top = b * bandHeight;
-            const int rows = std::min(bandHeight, size.height() - top);
-            QImage band(pixels + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
-                        picture.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-            paintChartPictureBand(band, top, canvas, index, scale, fetched);
+        try {
+            for (int b = next++; b < bands; b = next++) {
+                const int top = b * bandHeight;
+                const int rows = std::min(bandHeight, size.height() - top);
+                QImage band(pixels + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
+                            picture.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+                paintChartPictureBand(band, top, canvas, index, scale, fetched);
+            }
+        } catch (...) {
+            // The other threads stop at their next band; the caller hears of it once all have.
+            next = bands;
+            std::lock_guard lock(failed);
+            if (!failure) failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+    try {
+        for (int t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those that started, and this one, paint every band.
+    }
     work();
     for (auto& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
     return picture;
 }
 

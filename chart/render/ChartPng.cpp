@@ -15,11 +15,14 @@
 #include <bit>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -315,69 +318,92 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     bool stop = false;
     bool broken = false;
 
+    // The first exception of a worker (out of memory), handed on to the caller once every
+    // thread has stopped.
+    std::exception_ptr failure;
     auto work = [&] {
-        BandEncoder encoder(width, bandHeight);
-        for (;;) {
-            int b;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= bands || next < written + window; });
-                if (stop || next >= bands) return;
-                if (!encoder.ok()) {
-                    broken = stop = true;
-                    changed.notify_all();
-                    return;
+        try {
+            BandEncoder encoder(width, bandHeight);
+            if (!encoder.ok()) throw std::bad_alloc();
+            for (;;) {
+                int b;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || next >= bands || next < written + window; });
+                    if (stop || next >= bands) return;
+                    b = sequence[std::size_t(next++)];
                 }
-                b = sequence[std::size_t(next++)];
-            }
-            const int top = b * bandHeight;
-            std::optional<Compressed> c;
-            try {
-                c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
-            } catch (const std::bad_alloc&) {
-                // Reported as a failed write below, like a full disk.
-            }
-            std::lock_guard lock(mutex);
-            if (!c) {
-                broken = stop = true;
-            } else {
+                const int top = b * bandHeight;
+                Compressed c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+                std::lock_guard lock(mutex);
                 done[std::size_t(b)] = std::move(c);
+                changed.notify_all();
             }
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure) failure = std::current_exception();
+            broken = stop = true;
             changed.notify_all();
-            if (!c) return;
         }
     };
     std::vector<std::thread> pool;
+    // Whatever leaves this function, the workers stop and are joined first.
+    struct Joiner {
+        std::vector<std::thread>& pool;
+        std::function<void()> stopAll;
+        ~Joiner()
+        {
+            stopAll();
+            for (auto& t : pool) t.join();
+        }
+    } joiner{pool, [&] {
+                 std::lock_guard lock(mutex);
+                 stop = true;
+                 changed.notify_all();
+             }};
     pool.reserve(std::size_t(workers));
-    for (int t = 0; t < workers; ++t) pool.emplace_back(work);
-    if (settings.meanwhile) settings.meanwhile();
+    try {
+        for (int t = 0; t < workers; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The system would not start another thread (memory or thread limits): the threads
+        // that did start do the work.
+    }
 
     bool ok = true;
     uLong adler = adler32(0, nullptr, 0);
-    for (int b = 0; b < bands && ok; ++b) {
-        Compressed c;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return done[std::size_t(b)].has_value() || broken; });
-            if (broken) {
-                if (error) *error = QStringLiteral("out of memory");
-                ok = false;
-                break;
-            }
-            c = std::move(*done[std::size_t(b)]);
-            done[std::size_t(b)].reset();
-            written = b + 1;
-            changed.notify_all();
+    if (pool.empty()) {
+        // Not a single thread: every band is painted here, in order.
+        if (settings.meanwhile) settings.meanwhile();
+        BandEncoder encoder(width, bandHeight);
+        if (!encoder.ok()) throw std::bad_alloc();
+        for (int b = 0; b < bands && ok; ++b) {
+            const int top = b * bandHeight;
+            const Compressed c =
+                encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+            adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
+            ok = put(device, c.idat, error);
         }
-        adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
-        ok = put(device, c.idat, error);
+    } else {
+        if (settings.meanwhile) settings.meanwhile();
+        for (int b = 0; b < bands && ok; ++b) {
+            Compressed c;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return done[std::size_t(b)].has_value() || broken; });
+                if (broken) break;
+                c = std::move(*done[std::size_t(b)]);
+                done[std::size_t(b)].reset();
+                written = b + 1;
+                changed.notify_all();
+            }
+            adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
+            ok = put(device, c.idat, error);
+        }
     }
-    {
-        std::lock_guard lock(mutex);
-        stop = true;
-        changed.notify_all();
-    }
+    joiner.stopAll();
     for (auto& t : pool) t.join();
+    pool.clear();
+    if (failure) std::rethrow_exception(failure);
     if (!ok) return false;
 
     std::string trailer;

@@ -32,12 +32,14 @@ struct PngSettings {
 using BandPainter = std::function<void(QImage& band, int top, PictureColumns& painted)>;
 
 // Writes an 8-bit RGBA PNG of `size` whose rows `paint` provides. Returns false when the size
-// is empty or the device refuses the bytes (`error` then says why).
+// is empty or the device refuses the bytes (`error` then says why). Running out of memory, here
+// or in `paint`, throws std::bad_alloc once every worker has stopped. When the system starts
+// fewer threads than asked for (or none), the picture is made with those there are.
 bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, const PngSettings& settings = {},
                     QString* error = nullptr);
 
 // The chart picture of renderChartPicture, pixel for pixel, written as a PNG. The bands
-// without names come first while the fonts are being loaded.
+// without names come first while the fonts are being loaded. Fails as writeBandedPng does.
 bool writeChartPng(QIODevice& device, const Canvas& canvas, QSizeF contentSize,
                    const PhotoLookup& photos = {}, const PngSettings& settings = {},
                    QString* error = nullptr);

@@ -4,6 +4,13 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
 namespace chart {
 
 QFont plateFont()
@@ -47,29 +54,168 @@ double layOut(QTextLayout& layout, const QString& text, const QFont& font, bool 
     return line.naturalTextWidth();
 }
 
-}  // namespace
-
-PlateText layoutPlateText(const QString& name, QSizeF plateSize)
+double roomOn(QSizeF plateSize)
 {
-    PlateText out;
+    return std::max(0.0, plateSize.width() - 2 * kPlateTextInset);
+}
+
+// How much of a long name is laid out first, in UTF-16 units: a plate shows about a dozen
+// characters.
+constexpr qsizetype kFirstPart = 24;
+
+// The first `length` UTF-16 units of `text`, one fewer where that would split a surrogate pair.
+QString startOf(const QString& text, qsizetype length)
+{
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate()) --length;
+    return text.left(length);
+}
+
+// Characters that Qt's shortening keeps from the part it cuts off: the marks, embeddings,
+// overrides and isolates that steer the direction of the text around them.
+bool keptWhenCut(char16_t c)
+{
+    return (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+struct Line {
+    QString shown;
+    bool rightToLeft = false;
+};
+
+// The name on one line, shortened to fit the plate; `layout` is left holding the shown text
+// laid out.
+Line shorten(const QString& name, QSizeF plateSize, QTextLayout& layout)
+{
     const QFont font = plateFont();
-    const double room = std::max(0.0, plateSize.width() - 2 * kPlateTextInset);
+    const double room = roomOn(plateSize);
     // One line: line breaks and tabs in a typed name are shown as spaces.
     QString text = name;
     for (QChar& c : text)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
             c = u' ';
+    Line out;
     out.rightToLeft = text.isRightToLeft();
-    QTextLayout layout;
-    // Most names fit: they are laid out once. A longer one is shortened and laid out again.
-    if (layOut(layout, text, font, out.rightToLeft, room, plateSize.height()) > room) {
-        text = QFontMetricsF(font).elidedText(text, Qt::ElideRight, room);
-        layOut(layout, text, font, out.rightToLeft, room, plateSize.height());
+    // Most names fit: they are laid out once. A longer one is shortened and laid out again. Of
+    // a long name only a start is laid out, grown until it is the whole name or reaches two
+    // characters' width past the plate: shortening keeps whole characters that end before the
+    // plate's edge less the "…", and what follows such a start cannot change which those are,
+    // so shortening the start keeps what shortening the whole name would.
+    const double beyond = 2 * font.pixelSize();
+    qsizetype length = kFirstPart;
+    for (;;) {
+        const bool whole = length >= text.size();
+        const QString part = whole ? text : startOf(text, length);
+        const double width = layOut(layout, part, font, out.rightToLeft, room, plateSize.height());
+        if (whole && width <= room) {
+            out.shown = text;
+            return out;
+        }
+        if (whole || width > room + beyond) {
+            out.shown = QFontMetricsF(font).elidedText(part, Qt::ElideRight, room);
+            if (!whole && !out.shown.isEmpty()) {
+                for (qsizetype i = part.size(); i < text.size(); ++i)
+                    if (keptWhenCut(text.at(i).unicode())) out.shown += text.at(i);
+            }
+            layOut(layout, out.shown, font, out.rightToLeft, room, plateSize.height());
+            return out;
+        }
+        length *= 2;
     }
-    out.shown = text;
-    out.runs = layout.glyphRuns();
-    return out;
+}
+
+// What names shortened to, for the names used last. Bounded in entries and in bytes; the least
+// recently used go first.
+class ShortenedNames {
+public:
+    std::optional<Line> find(std::string_view name, QSizeF size)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_map.find(Key{name, size.width(), size.height()});
+        if (it == m_map.end()) return std::nullopt;
+        m_lru.splice(m_lru.begin(), m_lru, it->second);
+        return it->second->line;
+    }
+
+    void insert(std::string_view name, QSizeF size, const Line& line)
+    {
+        const std::size_t bytes = cost(name, line);
+        if (bytes > kBudget / 4) return;
+        std::lock_guard lock(m_mutex);
+        if (m_map.count(Key{name, size.width(), size.height()})) return;
+        m_lru.push_front(Entry{std::string(name), size, line});
+        const Entry& entry = m_lru.front();
+        m_map.emplace(Key{entry.name, size.width(), size.height()}, m_lru.begin());
+        m_bytes += bytes;
+        while ((m_bytes > kBudget || m_map.size() > kEntries) && !m_lru.empty()) {
+            const Entry& oldest = m_lru.back();
+            m_bytes -= cost(oldest.name, oldest.line);
+            m_map.erase(Key{oldest.name, oldest.size.width(), oldest.size.height()});
+            m_lru.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kEntries = 4096;
+    static constexpr std::size_t kBudget = std::size_t(16) << 20;
+
+    struct Entry {
+        std::string name;
+        QSizeF size;
+        Line line;
+    };
+    // Keys view the names their entries hold.
+    struct Key {
+        std::string_view name;
+        double width;
+        double height;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::string_view>()(k.name) ^ (std::hash<double>()(k.width) << 1) ^
+                (std::hash<double>()(k.height) << 2);
+        }
+    };
+    static std::size_t cost(std::string_view name, const Line& line)
+    {
+        return name.size() + std::size_t(line.shown.size()) * 2 + 128;
+    }
+
+    std::mutex m_mutex;
+    std::list<Entry> m_lru;
+    std::unordered_map<Key, std::list<Entry>::iterator, Hash> m_map;
+    std::size_t m_bytes = 0;
+};
+
+ShortenedNames& shortenedNames()
+{
+    static ShortenedNames names;
+    return names;
+}
+
+}  // namespace
+
+PlateText layoutPlateText(const QString& name, QSizeF plateSize)
+{
+    QTextLayout layout;
+    Line line = shorten(name, plateSize, layout);
+    return {std::move(line.shown), line.rightToLeft, layout.glyphRuns()};
+}
+
+PlateText cachedPlateText(std::string_view utf8Name, QSizeF plateSize)
+{
+    QTextLayout layout;
+    Line line;
+    if (std::optional<Line> known = shortenedNames().find(utf8Name, plateSize)) {
+        line = std::move(*known);
+        layOut(layout, line.shown, plateFont(), line.rightToLeft, roomOn(plateSize), plateSize.height());
+    } else {
+        line = shorten(QString::fromUtf8(utf8Name.data(), qsizetype(utf8Name.size())), plateSize, layout);
+        shortenedNames().insert(utf8Name, plateSize, line);
+    }
+    return {std::move(line.shown), line.rightToLeft, layout.glyphRuns()};
 }
 
 }  // namespace chart

@@ -11,6 +11,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <string_view>
+
 namespace chart {
 
 // Free space kept between the name and each side edge of its plate, in points.
@@ -28,7 +30,14 @@ struct PlateText {
 };
 
 // Lays `name` out on one line, centred in a plate of `plateSize` points, shortened with "…"
-// at its end when it is wider than the plate minus the insets.
+// at its end when it is wider than the plate minus the insets. Only the start of a long name is
+// laid out, as much as the plate can show and some more, so a name of thousands of characters
+// costs about what a short one does; what is shown is the same as if all of it had been.
 PlateText layoutPlateText(const QString& name, QSizeF plateSize);
+
+// The same for a name given as UTF-8, for painting: what a name shortens to is worked out once
+// per name and plate size and remembered (for the names painted last, a few thousand), so that
+// painting a plate again lays out only what it shows. Safe to call from several threads.
+PlateText cachedPlateText(std::string_view utf8Name, QSizeF plateSize);
 
 }  // namespace chart

@@ -3,6 +3,7 @@
 // Conversion between a family given as JSON and the chart model built from it, for the
 // chartdump developer tool and for tests that compare whole charts.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,13 +26,30 @@ struct Family {
     chart::Rect contentViewFrame = chart::kDefaultContentViewFrame;
 };
 
-// Throws InputError.
+// Arrays and objects nested deeper than this are refused; a family needs three levels.
+inline constexpr int kMaxNesting = 64;
+
+// Reads one family object. The whole text must be that one JSON value (white space around it
+// aside). Only the family's keys are kept; the values of other keys are checked as JSON and
+// dropped as they are read. Throws InputError; running out of memory throws std::bad_alloc.
 Family parseFamily(std::string_view json);
+
+// Receives the output in pieces, in order. Returns false to stop the output.
+using Sink = std::function<bool(std::string_view)>;
+
+// Writes the built chart as one line of JSON (no trailing newline) to `sink` in pieces of
+// some tens of KiB, so that the whole text is never held. Returns false when the sink stopped
+// it.
+bool writeChart(const chart::ChartModel& model, const Sink& sink);
 
 // The built chart as one line of JSON (no trailing newline).
 std::string dumpChart(const chart::ChartModel& model);
 
 // parseFamily, buildChart and dumpChart in one go. Throws InputError.
 std::string dumpFamily(std::string_view json);
+
+// Reads everything from the file descriptor into `out`. Returns 0, or the errno of a failed
+// read.
+int readAll(int fd, std::string& out);
 
 }  // namespace chartdump

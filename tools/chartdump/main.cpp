@@ -1,7 +1,15 @@
 // chartdump: reads a family as JSON on standard input and prints the chart the builder makes of
 // it. With --lines every input line is one family and every output line one chart.
+//
+// Exit status: 0 done, 1 the input could not be read or the output not written (or memory ran
+// out), 2 the input is not a family. Every failure is one line on standard error.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "tools/chartdump/ChartDump.h"
@@ -12,6 +20,122 @@ int usage()
 {
     std::cerr << "usage: chartdump [--lines] < family.json\n";
     return 2;
+}
+
+int fail(int status, const std::string& message)
+{
+    std::cerr << "chartdump: " << message << '\n';
+    return status;
+}
+
+// Standard output, written with the system's calls so that a failed write is seen with its
+// reason (a full disk, a closed pipe) rather than lost in a stream's state.
+class Output {
+public:
+    bool write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                m_error = n < 0 ? errno : EIO;
+                return false;
+            }
+            bytes.remove_prefix(std::size_t(n));
+        }
+        return true;
+    }
+    bool writeChart(const chart::ChartModel& model)
+    {
+        return chartdump::writeChart(model, [this](std::string_view piece) { return write(piece); }) &&
+            write("\n");
+    }
+    std::string error() const { return "cannot write the output: " + std::string(std::strerror(m_error)); }
+
+private:
+    int m_error = 0;
+};
+
+chart::ChartModel build(const std::string& text)
+{
+    const chartdump::Family f = chartdump::parseFamily(text);
+    return chart::buildChart(f.input, f.rootViewSize, f.contentViewFrame);
+}
+
+// Reads standard input line by line, a chunk at a time.
+class Lines {
+public:
+    // The next line without its newline; false at the end (or on a read error, then error()).
+    bool next(std::string& line)
+    {
+        line.clear();
+        for (;;) {
+            const auto newline = m_buffer.find('\n', m_start);
+            if (newline != std::string::npos) {
+                line.assign(m_buffer, m_start, newline - m_start);
+                m_start = newline + 1;
+                return true;
+            }
+            m_buffer.erase(0, m_start);
+            m_start = 0;
+            if (m_end) {
+                line.swap(m_buffer);
+                return !line.empty();
+            }
+            char chunk[64 * 1024];
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) m_error = errno;
+            if (n <= 0) {
+                m_end = true;
+                continue;
+            }
+            m_buffer.append(chunk, std::size_t(n));
+        }
+    }
+    int error() const { return m_error; }
+
+private:
+    std::string m_buffer;
+    std::size_t m_start = 0;
+    bool m_end = false;
+    int m_error = 0;
+};
+
+int dumpLines(Output& out)
+{
+    Lines lines;
+    std::string line;
+    std::size_t number = 0;
+    while (lines.next(line)) {
+        ++number;
+        chart::ChartModel model;
+        try {
+            model = build(line);
+        } catch (const chartdump::InputError& e) {
+            // Stop at the first bad line so that output line n always answers input line n.
+            return fail(2, "line " + std::to_string(number) + ": " + e.what());
+        }
+        if (!out.writeChart(model)) return fail(1, out.error());
+    }
+    if (lines.error()) return fail(1, std::string("cannot read the input: ") + std::strerror(lines.error()));
+    return 0;
+}
+
+int dumpOne(Output& out)
+{
+    std::string all;
+    if (const int error = chartdump::readAll(STDIN_FILENO, all))
+        return fail(1, std::string("cannot read the input: ") + std::strerror(error));
+    chart::ChartModel model;
+    try {
+        model = build(all);
+    } catch (const chartdump::InputError& e) {
+        return fail(2, e.what());
+    }
+    std::string().swap(all);
+    if (!out.writeChart(model)) return fail(1, out.error());
+    return 0;
 }
 
 }  // namespace
@@ -27,29 +151,10 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-
+    Output out;
     try {
-        if (!lines) {
-            const std::string all{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-            std::cout << chartdump::dumpFamily(all) << '\n';
-            return 0;
-        }
-        std::string line;
-        std::size_t number = 0;
-        while (std::getline(std::cin, line)) {
-            ++number;
-            try {
-                std::cout << chartdump::dumpFamily(line) << '\n';
-            } catch (const chartdump::InputError& e) {
-                // Stop at the first bad line so that output line n always answers input line n.
-                std::cout.flush();
-                std::cerr << "chartdump: line " << number << ": " << e.what() << '\n';
-                return 2;
-            }
-        }
-        return 0;
-    } catch (const chartdump::InputError& e) {
-        std::cerr << "chartdump: " << e.what() << '\n';
-        return 2;
+        return lines ? dumpLines(out) : dumpOne(out);
+    } catch (const std::bad_alloc&) {
+        return fail(1, "out of memory");
     }
 }

@@ -1,0 +1,67 @@
+#include "platform/picker/ChosenFile.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace ui::picker {
+
+ChosenFile readChosenFile(const QString& path)
+{
+    // Opened without waiting: a named pipe would otherwise wait here until something writes
+    // to it, which may be never.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Named, so that the reader takes the name's suffix as a hint as it would for the path.
+    QFile file(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    if (QMimeDatabase().mimeTypeForFileNameAndData(path, &file).name().startsWith(QLatin1String("video/")))
+        return {ChosenFile::Kind::Movie, {}};
+    file.seek(0);
+    QImageReader reader(&file);
+    // Photos from cameras often store their turn apart from their pixels.
+    reader.setAutoTransform(true);
+    QImage picture = reader.read();
+    if (picture.isNull()) return {};
+    return {ChosenFile::Kind::Picture, std::move(picture)};
+}
+
+void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done)
+{
+    // The worker holds only the promise: nothing of the caller, which may be gone when the
+    // file has been read. The watcher belongs to the context and goes with it.
+    auto promise = std::make_shared<QPromise<ChosenFile>>();
+    auto* watcher = new QFutureWatcher<ChosenFile>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        const QFuture<ChosenFile> future = watcher->future();
+        watcher->deleteLater();
+        done(future.resultCount() > 0 ? future.result() : ChosenFile{});
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->start();
+        promise->addResult(readChosenFile(path));
+        promise->finish();
+    });
+}
+
+}  // namespace ui::picker

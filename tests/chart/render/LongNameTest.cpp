@@ -1,0 +1,120 @@
+// Long names on name plates: only the start of a name is laid out, so a name as long as a form
+// field takes costs about what a short one does, and shows exactly what laying out all of it
+// would show.
+#include "chart/render/PlateText.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace chart {
+namespace {
+
+const QSizeF kPlate(100, 20);
+
+QString repeated(const QString& piece, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The longest name a form field takes (32,766 UTF-16 units), of "a😀".
+QString longestName()
+{
+    return repeated(QString::fromUtf8("a\xF0\x9F\x98\x80"), 10922);
+}
+
+// What Qt shows when it shortens the whole name, laid out on one line.
+QString shortenedWhole(QString name)
+{
+    for (QChar& c : name)
+        if (c == u'\n' || c == u'\t') c = u' ';
+    return QFontMetricsF(plateFont()).elidedText(name, Qt::ElideRight, kPlate.width() - 2 * kPlateTextInset);
+}
+
+// Median time of laying the name out, in milliseconds.
+double layoutMs(const QString& name)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const PlateText text = layoutPlateText(name, kPlate);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        EXPECT_FALSE(text.runs.isEmpty());
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+TEST(LongNames, TheLongestNameLaysOutInAboutTheTimeOfAShortOne)
+{
+    const QString name = longestName();
+    ASSERT_EQ(name.size(), 32766);
+    layoutMs(name.left(30));  // fonts load on first use
+    // Eight characters of the same kind: also too wide for the plate, also shortened.
+    const double shortMs = layoutMs(name.left(24));
+    const double longMs = layoutMs(name);
+    // It took seconds when the whole name was laid out.
+    EXPECT_LT(longMs, 2 * shortMs + 5) << "short " << shortMs << " ms, long " << longMs << " ms";
+    std::printf("longest name %.2f ms, eight characters of it %.2f ms\n", longMs, shortMs);
+}
+
+TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
+{
+    const QString alef = QString::fromUtf8("\xD7\x90");
+    const QString names[] = {
+        repeated(QString::fromUtf8("a\xF0\x9F\x98\x80"), 400),
+        repeated(QStringLiteral("Bartholomew "), 60),
+        repeated(QString::fromUtf8("\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF "), 150),  // Arabic, joined letters
+        repeated(QStringLiteral("1 "), 300) + alef,  // its direction is set far past the plate
+        repeated(QStringLiteral("Ann "), 100) + QChar(0x202B) + alef + QChar(0x202C) + QChar(0x2067) +
+            QChar(0x200F),
+        repeated(QString::fromUtf8("\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E"), 200),  // Chinese
+        repeated(QString::fromUtf8("\xE0\xA4\x85\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\x9C\xE0\xA5\x81"), 150),
+        repeated(
+            QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
+            200),
+        QStringLiteral("e") + repeated(QChar(0x0301), 3000),  // one character, marks without width
+        repeated(QStringLiteral("Line\nBreak\t"), 80),
+        repeated(QStringLiteral("i"), 62) + QString::fromUtf8("\xF0\x9F\x98\x80") +
+            repeated(QStringLiteral("W"), 300),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(40).toStdString());
+        const PlateText text = layoutPlateText(name, kPlate);
+        EXPECT_EQ(text.shown, shortenedWhole(name));
+        EXPECT_EQ(text.rightToLeft, name.isRightToLeft());
+    }
+}
+
+TEST(LongNames, PaintingRemembersWhatANameShortensTo)
+{
+    for (const QString& name :
+         {longestName(), QStringLiteral("Me"), QString::fromUtf8("\xD7\x93\xD7\x95\xD7\x93")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        const std::string utf8 = name.toStdString();
+        const PlateText direct = layoutPlateText(name, kPlate);
+        for (int pass = 0; pass < 2; ++pass) {
+            const PlateText painted = cachedPlateText(utf8, kPlate);
+            EXPECT_EQ(painted.shown, direct.shown);
+            EXPECT_EQ(painted.rightToLeft, direct.rightToLeft);
+            ASSERT_EQ(painted.runs.size(), direct.runs.size());
+            for (qsizetype i = 0; i < painted.runs.size(); ++i) {
+                EXPECT_EQ(painted.runs[i].glyphIndexes(), direct.runs[i].glyphIndexes());
+                EXPECT_EQ(painted.runs[i].positions(), direct.runs[i].positions());
+            }
+        }
+        // Another plate size is another entry.
+        EXPECT_LE(cachedPlateText(utf8, QSizeF(200, 20)).shown.size(), name.size());
+    }
+}
+
+}  // namespace
+}  // namespace chart

@@ -1,0 +1,107 @@
+// Reading the file chosen in the photo library: only regular files are read, nothing waits on
+// a pipe, and the reading runs off the caller's thread.
+#include "platform/picker/ChosenFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "tests/support/PipeWriter.h"
+
+namespace {
+
+using ui::picker::ChosenFile;
+
+class ChosenFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString bytes(const QString& name, const QByteArray& content) const
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path(name);
+    }
+    QString picture(const QString& name, const char* format = "PNG") const
+    {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        EXPECT_TRUE(image.save(path(name), format));
+        return path(name);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ChosenFiles, OnlyRegularFilesAreReadAndNothingWaitsForAWriter)
+{
+    const QString pipe = path("pipe.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    const QString png = picture("family.png");
+    ASSERT_TRUE(QFile::link(png, path("link.png")));
+    struct Case {
+        QString path;
+        ChosenFile::Kind kind;
+    };
+    const Case cases[] = {
+        {png, ChosenFile::Kind::Picture},
+        {picture("named.jpg"), ChosenFile::Kind::Picture},  // the content decides, not the name
+        {path("link.png"), ChosenFile::Kind::Picture},
+        {bytes("clip.mp4",
+               QByteArray("\0\0\0\x18"
+                          "ftypmp42\0\0\0\0mp42isom",
+                          24)),
+         ChosenFile::Kind::Movie},
+        {bytes("notes.png", "not a picture\n"), ChosenFile::Kind::NoPicture},
+        {path("missing.png"), ChosenFile::Kind::NoPicture},
+        {pipe, ChosenFile::Kind::NoPicture},
+        {QStringLiteral("/dev/zero"), ChosenFile::Kind::NoPicture},
+        {path("folder.png"), ChosenFile::Kind::NoPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testsupport::LateWriter writer(QFile::encodeName(pipe).toStdString());
+        const ChosenFile file = ui::picker::readChosenFile(c.path);
+        EXPECT_FALSE(writer.stop()) << "the pipe was opened to wait for a writer";
+        EXPECT_EQ(file.kind, c.kind);
+        EXPECT_EQ(file.picture.isNull(), c.kind != ChosenFile::Kind::Picture);
+        if (c.kind == ChosenFile::Kind::Picture) {
+            EXPECT_EQ(file.picture.size(), QSize(30, 20));
+        }
+    }
+}
+
+TEST_F(ChosenFiles, ReadLaterAnswersOnTheCallersThreadOnlyWhileItsContextLives)
+{
+    const QString png = picture("family.png");
+    QObject context;
+    bool answered = false;
+    QThread* answeredOn = nullptr;
+    ui::picker::readChosenFileLater(png, &context, [&](const ChosenFile& file) {
+        answered = true;
+        answeredOn = QThread::currentThread();
+        EXPECT_EQ(file.kind, ChosenFile::Kind::Picture);
+    });
+    EXPECT_FALSE(answered) << "the file was read while the caller waited";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+
+    // A context that goes before the file has been read hears nothing.
+    bool late = false;
+    auto gone = std::make_unique<QObject>();
+    ui::picker::readChosenFileLater(png, gone.get(), [&](const ChosenFile&) { late = true; });
+    gone.reset();
+    QTest::qWait(200);
+    EXPECT_FALSE(late);
+}
+
+}  // namespace
