@@ -1,14 +1,19 @@
 #include "chart/ChartContentView.h"
 
+#include "platform/FocusRing.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -61,6 +66,8 @@ public:
         }
         const QRect local = m_view->widgetRect(m_view->canvas()->frameOf(m_button)).toAlignedRect();
         if (!m_view->visibleRegion().intersects(local)) s.offscreen = true;
+        s.focusable = m_view->focusPolicy() != Qt::NoFocus;
+        s.focused = m_view->hasFocus() && m_view->focusedPhotoButton() == m_button;
         return s;
     }
 
@@ -113,6 +120,12 @@ public:
         if (!button || button->view() != contentView()) return -1;
         return contentView()->indexOfPhotoButton(button->button());
     }
+    QAccessibleInterface* focusChild() const override
+    {
+        const ChartContentView* v = contentView();
+        if (!v->hasFocus() || v->focusedPhotoButton() == chart::kNoElement) return nullptr;
+        return child(v->indexOfPhotoButton(v->focusedPhotoButton()));
+    }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const ChartContentView* v = contentView();
@@ -150,6 +163,7 @@ ChartContentView::ChartContentView(QWidget* parent) : QWidget(parent)
     // The chart draws only its elements; whatever lies behind shows through the rest.
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 ChartContentView::~ChartContentView() = default;
@@ -159,6 +173,7 @@ void ChartContentView::setCanvas(const chart::Canvas* canvas)
     m_canvas = canvas;
     m_index = canvas ? chart::CanvasIndex(*canvas) : chart::CanvasIndex();
     m_pressed = chart::kNoElement;
+    m_focused = chart::kNoElement;
     m_indexed = false;
     m_buttons.clear();
     m_buttonIndex.clear();
@@ -216,6 +231,10 @@ void ChartContentView::paintEvent(QPaintEvent* event)
     painter.translate(-origin);
     const QRectF exposed = QRectF(event->rect()).translated(origin);
     chart::paintChart(painter, *m_canvas, m_index, exposed, photoLookup());
+    if (m_ringShown && hasFocus() && m_focused != chart::kNoElement) {
+        painter.resetTransform();
+        ui::FocusRing::paint(painter, focusArea(m_focused));
+    }
 }
 
 void ChartContentView::mousePressEvent(QMouseEvent* event)
@@ -238,8 +257,143 @@ void ChartContentView::mouseReleaseEvent(QMouseEvent* event)
     const chart::ElementId pressed = std::exchange(m_pressed, chart::kNoElement);
     event->accept();
     if (pressed != chart::kNoElement &&
-        chart::photoButtonAt(*m_canvas, m_index, contentPoint(event->position())) == pressed)
+        chart::photoButtonAt(*m_canvas, m_index, contentPoint(event->position())) == pressed) {
+        // The keyboard carries on from the box tapped last, without a ring.
+        m_ringShown = false;
+        setFocusedPhotoButton(pressed, false);
         pressPhotoButton(pressed);
+    }
+}
+
+// ---- keyboard -----------------------------------------------------------------------
+
+QRect ChartContentView::focusArea(chart::ElementId button) const
+{
+    QRectF area = widgetRect(m_canvas->frameOf(button));
+    if (const auto it = m_plateOf.find(button); it != m_plateOf.end())
+        area = area.united(widgetRect(m_canvas->frameOf(it->second)));
+    return area.adjusted(-6, -6, 6, 6).toAlignedRect();
+}
+
+void ChartContentView::setFocusedPhotoButton(chart::ElementId button, bool reveal)
+{
+    const int index = indexOfPhotoButton(button);
+    if (index < 0) return;
+    const chart::ElementId before = std::exchange(m_focused, button);
+    if (before != chart::kNoElement && before != button) update(focusArea(before));
+    const QRect area = focusArea(button);
+    update(area);
+    // The nearest scroll area brings the box and its plate into view.
+    for (QWidget* w = reveal ? parentWidget() : nullptr; w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(w);
+        if (!scroll) continue;
+        if (QWidget* content = scroll->widget(); content && content->isAncestorOf(this)) {
+            const QPoint centre = mapTo(content, area.center());
+            scroll->ensureVisible(centre.x(), centre.y(), area.width() / 2 + 10, area.height() / 2 + 10);
+        }
+        break;
+    }
+    if (hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+chart::ElementId ChartContentView::neighbour(int key) const
+{
+    const std::vector<chart::ElementId>& buttons = photoButtons();
+    const int at = indexOfPhotoButton(m_focused);
+    if (at < 0) return m_focused;
+    const auto count = static_cast<int>(buttons.size());
+    switch (key) {
+    case Qt::Key_Left:
+        return buttons[static_cast<std::size_t>(std::max(0, at - 1))];
+    case Qt::Key_Right:
+        return buttons[static_cast<std::size_t>(std::min(count - 1, at + 1))];
+    case Qt::Key_Home:
+        return buttons.front();
+    case Qt::Key_End:
+        return buttons.back();
+    default:
+        break;
+    }
+    // Up and Down: the nearest row above or below, and on it the box nearest across.
+    const chart::Point from = m_canvas->frameOf(m_focused).center();
+    const bool up = key == Qt::Key_Up;
+    chart::ElementId best = m_focused;
+    double bestRow = 0;
+    double bestAcross = std::numeric_limits<double>::infinity();
+    for (chart::ElementId b : buttons) {
+        const chart::Point c = m_canvas->frameOf(b).center();
+        const double rowDistance = up ? from.y - c.y : c.y - from.y;
+        if (rowDistance <= 0) continue;
+        const double across = std::abs(c.x - from.x);
+        if (best == m_focused || rowDistance < bestRow || (rowDistance == bestRow && across < bestAcross)) {
+            best = b;
+            bestRow = rowDistance;
+            bestAcross = across;
+        }
+    }
+    return best;
+}
+
+void ChartContentView::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_canvas || photoButtons().empty() || event->modifiers() & ~(Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        m_ringShown = true;
+        setFocusedPhotoButton(neighbour(event->key()));
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (m_focused != chart::kNoElement) pressPhotoButton(m_focused);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+}
+
+void ChartContentView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        m_ringShown = true;
+    if (!m_canvas || photoButtons().empty()) return;
+    chart::ElementId start = m_focused;
+    if (indexOfPhotoButton(start) < 0) {
+        // The first box in reading order that shows now, so the view does not jump.
+        start = photoButtons().front();
+        const QRegion shown = visibleRegion();
+        for (chart::ElementId b : photoButtons()) {
+            if (shown.intersects(widgetRect(m_canvas->frameOf(b)).toAlignedRect())) {
+                start = b;
+                break;
+            }
+        }
+    }
+    // A click that gives the view the keyboard must not scroll it under the pointer.
+    setFocusedPhotoButton(start, m_ringShown);
+}
+
+void ChartContentView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (m_focused != chart::kNoElement && m_canvas) update(focusArea(m_focused));
 }
 
 // ---- accessibility index ------------------------------------------------------------

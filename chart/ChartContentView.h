@@ -14,7 +14,9 @@
 // answers taps on the photo buttons painted in it. Its top-left corner shows the canvas
 // point at the canvas's bounds origin. Only the part being exposed is painted, so panning
 // over a chart of thousands of people stays smooth. For accessibility tools every photo
-// button is a button of its own, named after the person on the plate under it.
+// button is a button of its own, named after the person on the plate under it. The view takes
+// the keyboard: one photo button at a time has it (shown by a ring when the keyboard brought
+// it there), the arrow keys move it, and Return or Space presses it.
 class ChartContentView : public QWidget {
     Q_OBJECT
 public:
@@ -46,13 +48,25 @@ public:
     int indexOfPhotoButton(chart::ElementId button) const;
     std::string plateText(chart::ElementId button) const;
 
+    // The photo button that has the keyboard while the view has it (kNoElement for none).
+    chart::ElementId focusedPhotoButton() const { return m_focused; }
+    // Gives `button` the keyboard's place; with `reveal`, scrolls it (with its plate) into view.
+    void setFocusedPhotoButton(chart::ElementId button, bool reveal = true);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void indexButtons() const;
+    // The button the arrow key `key` leads to from the focused one (itself at an edge).
+    chart::ElementId neighbour(int key) const;
+    // The area the focused button's ring is drawn in, in widget points.
+    QRect focusArea(chart::ElementId button) const;
 
     const chart::Canvas* m_canvas = nullptr;
     // Built once per canvas: every paint and tap looks elements up through it.
@@ -60,6 +74,9 @@ private:
     std::unordered_map<chart::ElementId, QImage> m_photos;
     std::function<void(chart::ElementId)> m_action;
     chart::ElementId m_pressed = chart::kNoElement;
+    chart::ElementId m_focused = chart::kNoElement;
+    // Whether the keyboard (not a click) brought the focus, so the ring shows.
+    bool m_ringShown = false;
 
     // Accessibility index, built lazily.
     mutable bool m_indexed = false;

@@ -99,9 +99,11 @@ void TreeFrameViewController::loadView()
     m_ui->optionBtn->setImage(ui::Image::imageNamed("option"), ui::ControlStateNormal);
     m_ui->backBtn->addTarget(this, &TreeFrameViewController::didTapBack, ui::ControlEventTouchUpInside);
     m_ui->optionBtn->addTarget(this, &TreeFrameViewController::didTapOption, ui::ControlEventTouchUpInside);
-    // The keyboard reaches the two controls first, then the chart, which it scrolls.
+    // The keyboard reaches the two controls first, then the chart's photo boxes, where the
+    // arrow keys move from box to box and scroll the chart along.
+    m_ui->ScrollView->setFocusPolicy(Qt::NoFocus);
     QWidget::setTabOrder(m_ui->backBtn, m_ui->optionBtn);
-    QWidget::setTabOrder(m_ui->optionBtn, m_ui->ScrollView);
+    QWidget::setTabOrder(m_ui->optionBtn, m_ui->scrollSubview);
 
     // The options menu: a dark panel under the options control, one 44-point row per command.
     const QRect menu = m_ui->Hidetable->geometry();

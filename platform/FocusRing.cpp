@@ -56,16 +56,24 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 void FocusRing::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, rect());
+}
+
+void FocusRing::paint(QPainter& p, const QRectF& rect)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
     // Two rings, light inside dark, so that it shows over pictures, colours and dark panels.
     QPen outer(QColor(0, 122, 255));
     outer.setWidthF(3);
     p.setPen(outer);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    p.drawRoundedRect(rect.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     QPen inner(Qt::white);
     inner.setWidthF(1.5);
     p.setPen(inner);
-    p.drawRoundedRect(QRectF(rect()).adjusted(3.75, 3.75, -3.75, -3.75), 4, 4);
+    p.drawRoundedRect(rect.adjusted(3.75, 3.75, -3.75, -3.75), 4, 4);
+    p.restore();
 }
 
 }  // namespace ui

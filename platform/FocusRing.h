@@ -1,6 +1,9 @@
 #pragma once
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
+
+class QPainter;
 
 namespace ui {
 
@@ -12,6 +15,8 @@ class FocusRing : public QWidget {
 public:
     // Watches `view` and shows the ring over it as its focus comes and goes.
     static void attach(QWidget* view);
+    // Draws the ring just inside `rect`: for views that paint controls of their own.
+    static void paint(QPainter& painter, const QRectF& rect);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

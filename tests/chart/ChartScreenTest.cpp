@@ -109,6 +109,12 @@ TEST_F(ChartScreenTest, ControlsCarryTheirPicturesAndNamesAndAreReachedWithTheKe
     EXPECT_TRUE(back->hasFocus());
     QTest::keyClick(window(), Qt::Key_Tab);
     EXPECT_TRUE(option->hasFocus());
+    // Then the chart, with the keyboard on the user's box (the only one).
+    QTest::keyClick(window(), Qt::Key_Tab);
+    EXPECT_TRUE(screen->scrollSubview()->hasFocus());
+    EXPECT_NE(screen->scrollSubview()->focusedPhotoButton(), chart::kNoElement);
+    QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(option->hasFocus());
     QTest::keyClick(option, Qt::Key_Space);
     EXPECT_FALSE(screen->Hidetable()->isHidden());
 

@@ -273,6 +273,45 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     ASSERT_NE(chart(), nullptr);
     EXPECT_EQ(chart()->state().kinvorraSibling.front(), "Ada Lovelace");
 
+    // A photo in the user's box. The chart takes the keyboard on the first box in view, the
+    // arrow keys walk the boxes (and scroll them into view), Return opens the choice with the
+    // keyboard on "Gallery", and the crop step's "Choose" is reached with Tab.
+    ChartContentView* content = chart()->scrollSubview();
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == content; }));
+    ASSERT_NE(content->focusedPhotoButton(), chart::kNoElement);
+    const chart::Canvas& canvas = chart()->scene().scrollSubview;
+    const chart::ElementId first = content->focusedPhotoButton();
+    press(Qt::Key_Down);
+    EXPECT_GT(canvas.frameOf(content->focusedPhotoButton()).center().y, canvas.frameOf(first).center().y);
+    press(Qt::Key_Up);
+    EXPECT_EQ(canvas.frameOf(content->focusedPhotoButton()).center().y, canvas.frameOf(first).center().y);
+    for (int i = 0; i < 8 && content->focusedPhotoButton() != usersButton(); ++i)
+        press(Qt::Key_Right);
+    const chart::ElementId users = usersButton();
+    ASSERT_EQ(content->focusedPhotoButton(), users);
+    {
+        // The user's box shows, with its ring.
+        const QRect box = content->widgetRect(canvas.frameOf(users)).toAlignedRect();
+        EXPECT_TRUE(content->visibleRegion().contains(box));
+    }
+    screenshot("04a-chart-box-keyboard");
+    QAccessibleInterface* chartTree = QAccessible::queryAccessibleInterface(content);
+    ASSERT_NE(chartTree->focusChild(), nullptr);
+    EXPECT_EQ(chartTree->focusChild()->text(QAccessible::Name), "Ada Lovelace");
+    preparePortrait(QColor(224, 160, 112));
+    press(Qt::Key_Return);
+    ui::AlertController* choice = ui::AlertController::visibleAlert();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->title(), "Choose Media Type");
+    EXPECT_EQ(focus(), choice->buttonForAction("Gallery"));
+    press(Qt::Key_Return);
+    QAbstractButton* choose = cropStepChooseButton();
+    ASSERT_NE(choose, nullptr);
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == choose; }, 10));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->photo(users) != nullptr; }));
+    EXPECT_EQ(focus(), content);
+
     // The options menu opens with the keyboard on its first row; "Background" opens the
     // picker, where the arrow keys move and Return chooses.
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == chart()->captureviewBtn(); }));

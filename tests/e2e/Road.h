@@ -207,6 +207,37 @@ protected:
     void putPhoto(chart::ElementId button, QColor colour)
     {
         ASSERT_NE(button, chart::kNoElement);
+        preparePortrait(colour);
+
+        ChartContentView* content = chart()->scrollSubview();
+        const QRectF r = content->widgetRect(chart()->scene().scrollSubview.frameOf(button));
+        const QSize viewport = chart()->ScrollView()->viewport()->size();
+        chart()->ScrollView()->setContentOffset(r.center() -
+                                                QPointF(viewport.width() / 2.0, viewport.height() / 2.0));
+        settle();
+        QTest::mouseClick(content, Qt::LeftButton, {}, r.center().toPoint());
+        ASSERT_EQ(answer({}, "Gallery"), "Choose Media Type");
+        QAbstractButton* choose = cropStepChooseButton();
+        ASSERT_NE(choose, nullptr);
+        screenshot("05-photo-crop");
+        tap(choose);
+    }
+    // The crop step's "Choose", once the picker shows it; nullptr when it never comes.
+    QAbstractButton* cropStepChooseButton()
+    {
+        QAbstractButton* choose = nullptr;
+        (void)QTest::qWaitFor([&] {
+            choose = chart()->picker()->isViewLoaded()
+                ? chart()->picker()->view()->findChild<QAbstractButton*>("chooseButton")
+                : nullptr;
+            return choose && choose->isVisible();
+        });
+        return choose && choose->isVisible() ? choose : nullptr;
+    }
+    // The file the photo library's dialog answers with next: a portrait whose face, at its
+    // centre, has the colour.
+    void preparePortrait(QColor colour)
+    {
         // A portrait: a head in `colour` at the centre, shoulders, over a soft sky.
         QImage photo(400, 300, QImage::Format_RGB32);
         {
@@ -224,24 +255,6 @@ protected:
         }
         m_dialogAnswer = m_tmp.filePath(colour.name().mid(1) + ".png");
         ASSERT_TRUE(photo.save(m_dialogAnswer));
-
-        ChartContentView* content = chart()->scrollSubview();
-        const QRectF r = content->widgetRect(chart()->scene().scrollSubview.frameOf(button));
-        const QSize viewport = chart()->ScrollView()->viewport()->size();
-        chart()->ScrollView()->setContentOffset(r.center() -
-                                                QPointF(viewport.width() / 2.0, viewport.height() / 2.0));
-        settle();
-        QTest::mouseClick(content, Qt::LeftButton, {}, r.center().toPoint());
-        ASSERT_EQ(answer({}, "Gallery"), "Choose Media Type");
-        QAbstractButton* choose = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            choose = chart()->picker()->isViewLoaded()
-                ? chart()->picker()->view()->findChild<QAbstractButton*>("chooseButton")
-                : nullptr;
-            return choose && choose->isVisible();
-        }));
-        screenshot("05-photo-crop");
-        tap(choose);
     }
     // Chooses a row of the options menu, opening the menu when it is closed.
     void chooseMenuRow(int row)
