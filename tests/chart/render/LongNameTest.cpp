@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <utility>
 
 namespace chart {
 namespace {
@@ -38,32 +38,33 @@ QString shortenedWhole(QString name)
     return QFontMetricsF(plateFont()).elidedText(name, Qt::ElideRight, kPlate.width() - 2 * kPlateTextInset);
 }
 
-// Median time of laying the name out, in milliseconds.
-double layoutMs(const QString& name)
+// Fastest of several layouts of each name, in milliseconds, the two taken in turn so that other
+// work on the machine slows both alike.
+std::pair<double, double> layoutMs(const QString& first, const QString& second)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const PlateText text = layoutPlateText(name, kPlate);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        EXPECT_FALSE(text.runs.isEmpty());
+    double fastest[2] = {1e9, 1e9};
+    for (int i = 0; i < 7; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer clock;
+            clock.start();
+            const PlateText text = layoutPlateText(which ? second : first, kPlate);
+            fastest[which] = std::min(fastest[which], double(clock.nsecsElapsed()) / 1e6);
+            EXPECT_FALSE(text.runs.isEmpty());
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[2];
+    return {fastest[0], fastest[1]};
 }
 
 TEST(LongNames, TheLongestNameLaysOutInAboutTheTimeOfAShortOne)
 {
     const QString name = longestName();
     ASSERT_EQ(name.size(), 32766);
-    layoutMs(name.left(30));  // fonts load on first use
-    // Eight characters of the same kind: also too wide for the plate, also shortened.
-    const double shortMs = layoutMs(name.left(24));
-    const double longMs = layoutMs(name);
-    // It took seconds when the whole name was laid out.
-    EXPECT_LT(longMs, 2 * shortMs + 5) << "short " << shortMs << " ms, long " << longMs << " ms";
-    std::printf("longest name %.2f ms, eight characters of it %.2f ms\n", longMs, shortMs);
+    layoutPlateText(name.left(30), kPlate);  // fonts load on first use
+    // A fiftieth of it, still far wider than the plate: when the cost grew with the length of the
+    // name (it took seconds for the whole name), the longest name took fifty times as long.
+    const auto [shortMs, longMs] = layoutMs(name.left(654), name);
+    EXPECT_LT(longMs, 4 * shortMs + 10) << "short " << shortMs << " ms, long " << longMs << " ms";
+    std::printf("longest name %.2f ms, a fiftieth of it %.2f ms\n", longMs, shortMs);
 }
 
 TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
