@@ -228,14 +228,26 @@ TEST(HostileInput, BothToolsRefuseWithOneLineAndLeaveNoFile)
 
 TEST(HostileInput, UnknownKeysCostTimeInProportionAndNoMemory)
 {
-    // 80,000 distinct keys took seconds while every key was kept in order.
-    std::string keys;
-    for (int i = 0; i < 80000; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[0]";
-    const auto start = std::chrono::steady_clock::now();
-    const chartdump::Family f = chartdump::parseFamily(familyWith(keys));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(f.input.kinvorraArr.front(), "Me");
-    EXPECT_LT(seconds, 1.0);
+    // 80,000 distinct keys took seconds while every key was kept in order: ten times the keys
+    // took a hundred times as long. The fastest of three parses of each, taken in turn.
+    const auto withKeys = [](int count) {
+        std::string keys;
+        for (int i = 0; i < count; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[0]";
+        return familyWith(keys);
+    };
+    const std::string inputs[2] = {withKeys(8000), withKeys(80000)};
+    double fastest[2] = {1e9, 1e9};
+    for (int round = 0; round < 3; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = std::chrono::steady_clock::now();
+            const chartdump::Family f = chartdump::parseFamily(inputs[which]);
+            fastest[which] = std::min(
+                fastest[which], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(f.input.kinvorraArr.front(), "Me");
+        }
+    }
+    EXPECT_LT(fastest[1], 30 * fastest[0] + 0.05) << "8,000 keys " << fastest[0] << " s, 80,000 " << fastest[1] << " s";
+    std::printf("8,000 keys %.3f s, 80,000 keys %.3f s\n", fastest[0], fastest[1]);
 
     if (kSanitized) GTEST_SKIP() << "peak memory is the sanitizer's own here";
     // 8 MiB of small values under keys nobody reads: the tool holds the text, not a tree of it.
