@@ -56,11 +56,7 @@ void TextField::onTextChanged()
     const bool takesTyping =
         isEnabled() && !isReadOnly() && focusPolicy() != Qt::NoFocus && !testAttribute(Qt::WA_TransparentForMouseEvents);
     if (!takesTyping) {
-        m_reverting = true;
-        blockSignals(true);
-        QLineEdit::setText(before);
-        blockSignals(false);
-        m_reverting = false;
+        showQuietly(before);
         m_lastText = before;
         return;
     }
@@ -87,24 +83,24 @@ bool TextField::askDelegate(const QString& before, const QString& now, int curso
     const QString replacement = now.mid(prefix, now.size() - prefix - suffix);
 
     // The delegate sees the field as it was before the change, as it would when asked first.
-    m_reverting = true;
-    blockSignals(true);
-    QLineEdit::setText(before);
-    blockSignals(false);
-    m_reverting = false;
-
+    showQuietly(before);
     const bool allowed = !m_delegate || m_delegate->shouldChangeCharactersInRange(this, range, replacement);
     if (allowed) {
-        m_reverting = true;
-        blockSignals(true);
-        QLineEdit::setText(now);
-        setCursorPosition(cursor);
-        blockSignals(false);
-        m_reverting = false;
+        showQuietly(now, cursor);
     } else {
         setCursorPosition(static_cast<int>(prefix + range.length));
     }
     return allowed;
+}
+
+void TextField::showQuietly(const QString& text, std::optional<int> cursor)
+{
+    m_reverting = true;
+    const bool wasBlocked = blockSignals(true);
+    QLineEdit::setText(text);
+    if (cursor) setCursorPosition(*cursor);
+    blockSignals(wasBlocked);
+    m_reverting = false;
 }
 
 void TextField::setPlaceholder(const QString& placeholder)
@@ -197,12 +193,7 @@ bool endEditing(QWidget* view)
         focus->clearFocus();
         ended = true;
     }
-    for (TextField* f : view->findChildren<TextField*>()) {
-        if (!f->isEditing()) continue;
-        f->resignFirstResponder();
-        ended = true;
-    }
-    return ended;
+    return endTyping(view) || ended;
 }
 
 bool endTyping(QWidget* view)

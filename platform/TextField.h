@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <optional>
 
 namespace ui {
 
@@ -79,6 +80,9 @@ private:
     // Asks the delegate about the change from `before` to `now` (the field shows `now`) and
     // undoes it when refused; returns whether it stands.
     bool askDelegate(const QString& before, const QString& now, int cursor);
+    // Shows `text` (and puts the cursor at `cursor`) without the signals or the delegate
+    // hearing of it.
+    void showQuietly(const QString& text, std::optional<int> cursor = std::nullopt);
     void endEditing();
 
     TextFieldDelegate* m_delegate = nullptr;
