@@ -51,5 +51,8 @@ std::string dumpFamily(std::string_view json);
 // Reads everything from the file descriptor into `out`. Returns 0, or the errno of a failed
 // read.
 int readAll(int fd, std::string& out);
+// Writes all of `bytes` to the file descriptor, going on after an interrupted call. Returns 0,
+// or the errno of the failed write (EIO when a write took nothing without saying why).
+int writeAll(int fd, std::string_view bytes);
 
 }  // namespace chartdump

@@ -34,16 +34,8 @@ class Output {
 public:
     bool write(std::string_view bytes)
     {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                m_error = n < 0 ? errno : EIO;
-                return false;
-            }
-            bytes.remove_prefix(std::size_t(n));
-        }
-        return true;
+        m_error = chartdump::writeAll(STDOUT_FILENO, bytes);
+        return m_error == 0;
     }
     bool writeChart(const chart::ChartModel& model)
     {

@@ -1,5 +1,7 @@
 #include "tools/chartpng/OutputFile.h"
 
+#include "tools/chartdump/ChartDump.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,17 +57,11 @@ int followLinksToNothing(std::string& path)
 
 qint64 DescriptorDevice::writeData(const char* data, qint64 size)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(m_fd, data + done, std::size_t(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
-            return -1;
-        }
-        done += n;
+    if (const int error = chartdump::writeAll(m_fd, std::string_view(data, std::size_t(size)))) {
+        setErrorString(QString::fromLocal8Bit(std::strerror(error)));
+        return -1;
     }
-    return done;
+    return size;
 }
 
 OutputFile::~OutputFile()
