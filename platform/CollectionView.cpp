@@ -5,6 +5,7 @@
 #include "platform/View.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -396,6 +397,21 @@ void CollectionView::arrowFrom(CollectionViewCell* cell, ItemKey key)
         return;
     }
     if (const std::optional<IndexPath> to = itemAfter(*ip, steps)) focusItemAtIndexPath(*to, Qt::TabFocusReason);
+}
+
+void CollectionView::focusInEvent(QFocusEvent* event)
+{
+    ScrollView::focusInEvent(event);
+    // The keyboard passes on to an item: on the strip itself it would show no ring, and the
+    // arrow keys would only scroll. The selected item takes it when it is in view, else the
+    // first item in view (the last one, coming backwards).
+    if (event->reason() == Qt::MouseFocusReason) return;
+    const std::vector<CollectionViewCell*> cells = visibleCells();
+    if (cells.empty()) return;
+    std::optional<IndexPath> to = m_selected && cellForItemAtIndexPath(*m_selected)
+        ? m_selected
+        : indexPathForCell(event->reason() == Qt::BacktabFocusReason ? cells.back() : cells.front());
+    if (to) focusItemAtIndexPath(*to, event->reason());
 }
 
 bool CollectionView::focusNextPrevChild(bool next)

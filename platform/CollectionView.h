@@ -134,6 +134,8 @@ protected:
     // Tab and Shift+Tab go through the items in order, scrolling them into view, and leave the
     // view after its last (or before its first) item.
     bool focusNextPrevChild(bool next) override;
+    // The keyboard given to the view goes on to one of its items.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     friend class CollectionViewCell;

@@ -7,10 +7,12 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -33,6 +35,7 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_hIndicator = makeIndicator(horizontalScrollBar());
     m_vIndicator = makeIndicator(verticalScrollBar());
+    followBars();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
     sizeContainer();
@@ -147,18 +150,24 @@ QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
                   " border: 1px solid rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
                   "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    const auto follow = [this, bar, indicator] {
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { followBars(); });
+    connect(bar, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
+    connect(indicator, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    return indicator;
+}
+
+void ScrollView::followBars()
+{
+    if (!m_hIndicator || !m_vIndicator) return;
+    for (auto [bar, indicator] : {std::pair{horizontalScrollBar(), m_hIndicator}, std::pair{verticalScrollBar(), m_vIndicator}}) {
+        // The indicator only shows the bar: it must not send a clamped value back to it.
+        const QSignalBlocker quiet(indicator);
         indicator->setRange(bar->minimum(), bar->maximum());
         indicator->setPageStep(bar->pageStep());
         indicator->setSingleStep(bar->singleStep());
         indicator->setValue(bar->value());
-        placeIndicators();
-    };
-    connect(bar, &QScrollBar::rangeChanged, indicator, follow);
-    connect(bar, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
-    connect(indicator, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
-    follow();
-    return indicator;
+    }
+    placeIndicators();
 }
 
 void ScrollView::placeIndicators()
@@ -179,7 +188,9 @@ void ScrollView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     sizeContainer();
-    placeIndicators();
+    // The area sets a bar's range before its page step, so an indicator that followed the range
+    // alone would keep the page of the old size: follow both once the new size is in.
+    followBars();
 }
 
 void ScrollView::didScroll()

@@ -83,6 +83,8 @@ private:
     void watch(QObject* object);
     void sizeContainer();
     QScrollBar* makeIndicator(QScrollBar* bar);
+    // Copies range, page, step and value of the area's hidden bars to the indicators.
+    void followBars();
     void placeIndicators();
     void placeBackgroundView();
     bool handleMouse(QObject* watched, QEvent* event);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -505,8 +506,13 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
         if (outgoing) outgoing->sendAppearance(Appearance::WillDisappear, animated);
         incoming->sendAppearance(Appearance::WillAppear, animated);
     }
-    // A screen going out of sight takes no keyboard with it, and since nothing there keeps the
-    // focus, no field starts editing by itself when the screen comes back.
+    // The control that opened the new screen gets the keyboard back when it is popped; a field
+    // does not, so that none starts editing by itself when its screen comes back.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && outgoing && outgoing->isViewLoaded() && outgoing->view()->isAncestorOf(focus) &&
+        !qobject_cast<QLineEdit*>(focus))
+        incoming->m_returnFocus = focus;
+    // A screen going out of sight takes no keyboard with it.
     if (outgoing && outgoing->isViewLoaded()) (void)endEditing(outgoing->view());
     showTop();
     if (shown) {
@@ -535,6 +541,9 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         outgoing->sendAppearance(Appearance::DidDisappear, animated);
         incoming->sendAppearance(Appearance::DidAppear, animated);
     }
+    if (QWidget* back = outgoing->m_returnFocus;
+        back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
+        back->setFocus(Qt::OtherFocusReason);
     outgoing->deleteLater();
     return outgoing;
 }

@@ -161,6 +161,8 @@ protected:
     virtual void navigationItemChanged(ViewController* /*owner*/) {}
 
 private:
+    // A stack gives the keyboard back to the control that pushed a screen, as a presentation does.
+    friend class NavigationController;
     ViewController* presentationHost();
     void uncover();
     bool present(ViewController* controller, bool owned, bool animated, std::function<void()> completion);
@@ -177,7 +179,7 @@ private:
     bool m_ownedByPresentation = true;
     QPointer<QObject> m_frame;
     // What this screen covers while it is presented, and the control to give the keyboard
-    // back to when it goes.
+    // back to when it goes (dismissed, or popped off a navigation stack).
     std::vector<QPointer<QWidget>> m_covered;
     QPointer<QWidget> m_returnFocus;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;

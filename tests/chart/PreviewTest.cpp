@@ -3,6 +3,8 @@
 
 #include "chart/render/ChartPainter.h"
 
+#include <QScrollBar>
+
 namespace chartscreen {
 namespace {
 
@@ -126,6 +128,12 @@ TEST_F(ChartScreenTest, BackFromTheLandscapeExportScreenShowsTheChartAsItWasLeft
     EXPECT_EQ(scroll->contentOffset(), left);
     EXPECT_EQ(placeOf(user), place);
     EXPECT_EQ(screen->paperImageView()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
+    // The scroll indicator shows the portrait view's share of the chart again, at the right end.
+    const auto* indicator = scroll->findChild<QScrollBar*>(QStringLiteral("horizontalIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->pageStep(), scroll->viewport()->width());
+    EXPECT_EQ(indicator->maximum(), scroll->horizontalScrollBar()->maximum());
+    EXPECT_EQ(indicator->value(), indicator->maximum());
     render("back-after-preview");
 }
 

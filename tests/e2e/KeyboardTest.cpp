@@ -323,7 +323,15 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     press(Qt::Key_Return);
     ui::CollectionView* picker = chart()->collectionView();
     ASSERT_TRUE(picker->isVisible());
-    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == picker->cellForItemAtIndexPath({0, 0}); }, 10));
+    // Tab walks the menu's other rows, then the picker's items: no stop between them without a
+    // ring.
+    for (int i = 0; i < 10 && focus() != picker->cellForItemAtIndexPath({0, 0}); ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(cellOf(menu, 1)(focus()) || cellOf(menu, 2)(focus()) ||
+                    qobject_cast<ui::CollectionViewCell*>(focus()))
+            << (focus() ? focus()->metaObject()->className() : "nothing");
+    }
+    ASSERT_EQ(focus(), picker->cellForItemAtIndexPath({0, 0}));
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     EXPECT_EQ(focus(), picker->cellForItemAtIndexPath({0, 2}));
@@ -370,6 +378,16 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     press(Qt::Key_Escape);
     EXPECT_TRUE(exporting->tableView()->isHidden());
     EXPECT_EQ(focus(), exporting->optionButton());
+
+    // Back, twice: each screen below gets the keyboard back on the control that left it.
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == exporting->backButton(); }));
+    press(Qt::Key_Return);
+    ASSERT_NE(chart(), nullptr);
+    EXPECT_TRUE(cellOf(menu, 2)(focus())) << (focus() ? focus()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == chart()->view()->findChild<QWidget*>("backBtn"); }));
+    press(Qt::Key_Space);
+    ASSERT_EQ(chart(), nullptr);
+    EXPECT_TRUE(named("Build Family Tree")(focus())) << (focus() ? focus()->metaObject()->className() : "nothing");
 }
 
 }  // namespace
