@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Color.h"
+#include "platform/FocusRing.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageView.h"
 #include "platform/Settings.h"
@@ -261,6 +262,7 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     const bool menuShown = !m_ui->tableView->isHidden();
     // Hiding the controls would send the keyboard elsewhere: it comes back to where it was.
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    const Qt::FocusReason reason = ui::FocusRing::reasonToRestore(focus);
     m_ui->backButton->hide();
     m_ui->optionButton->hide();
     m_ui->tableView->hide();
@@ -269,7 +271,7 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     m_ui->backButton->setVisible(backShown);
     m_ui->optionButton->setVisible(optionShown);
     m_ui->tableView->setVisible(menuShown);
-    if (focus && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+    if (focus && focus->isVisible()) focus->setFocus(reason);
     return picture;
 }
 

@@ -157,15 +157,27 @@ QSize Button::sizeHint() const
 
 void Button::focusInEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus =
-        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    // A click gives the keyboard without a ring; Tab, a shortcut and code handing the keyboard
+    // on (back to the control that opened a screen) show one; the window coming back to the
+    // front keeps what was.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        m_keyboardFocus = false;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        m_keyboardFocus = true;
+        break;
+    }
     QAbstractButton::focusInEvent(event);
 }
 
 void Button::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (!event->isAutoRepeat()) click();
         event->accept();
         return;

@@ -96,6 +96,9 @@ public:
 
     std::uint64_t currentState() const;
     QSize sizeHint() const override;
+    // Whether the button shows that it has the keyboard: it got it from the keyboard, or from
+    // code handing it on, rather than from a click.
+    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -134,7 +137,7 @@ private:
     ContentMode m_contentMode = ContentMode::ScaleToFitKeepingRatio;
     double m_borderWidth = 0;
     Color m_borderColor;
-    // The focus came from the keyboard (Tab), so it is shown.
+    // The focus came from the keyboard (or from code handing it on), so it is shown.
     bool m_keyboardFocus = false;
 };
 

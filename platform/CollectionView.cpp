@@ -396,7 +396,8 @@ void CollectionView::arrowFrom(CollectionViewCell* cell, ItemKey key)
     default:
         return;
     }
-    if (const std::optional<IndexPath> to = itemAfter(*ip, steps)) focusItemAtIndexPath(*to, Qt::TabFocusReason);
+    if (const std::optional<IndexPath> to = itemAfter(*ip, steps))
+        focusItemAtIndexPath(*to, Qt::TabFocusReason);
 }
 
 void CollectionView::focusInEvent(QFocusEvent* event)
@@ -418,10 +419,12 @@ bool CollectionView::focusNextPrevChild(bool next)
 {
     QWidget* focus = QApplication::focusWidget();
     auto* cell = qobject_cast<CollectionViewCell*>(focus);
-    const std::optional<IndexPath> ip = cell && cell->m_collectionView == this ? indexPathForCell(cell) : std::nullopt;
+    const std::optional<IndexPath> ip =
+        cell && cell->m_collectionView == this ? indexPathForCell(cell) : std::nullopt;
     if (!ip) return ScrollView::focusNextPrevChild(next);
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    if (const std::optional<IndexPath> to = itemAfter(*ip, next ? 1 : -1); to && focusItemAtIndexPath(*to, reason))
+    if (const std::optional<IndexPath> to = itemAfter(*ip, next ? 1 : -1);
+        to && focusItemAtIndexPath(*to, reason))
         return true;
     if (focusNextOutside(this, next)) return true;
     // Nothing else takes the keyboard: round to the other end.

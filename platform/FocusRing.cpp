@@ -1,10 +1,23 @@
 #include "platform/FocusRing.h"
 
+#include "platform/Button.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPainter>
 
 namespace ui {
+
+Qt::FocusReason FocusRing::reasonToRestore(const QWidget* view)
+{
+    bool ring = true;
+    if (const auto* button = qobject_cast<const Button*>(view))
+        ring = button->showsFocusRing();
+    else if (const auto* own =
+                 view ? view->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        ring = !own->isHidden();
+    return ring ? Qt::OtherFocusReason : Qt::MouseFocusReason;
+}
 
 void FocusRing::attach(QWidget* view)
 {

@@ -17,6 +17,9 @@ public:
     static void attach(QWidget* view);
     // Draws the ring just inside `rect`: for views that paint controls of their own.
     static void paint(QPainter& painter, const QRectF& rect);
+    // The reason to give the keyboard back to `view` with later, so that it looks as it does
+    // now: with its ring where it shows one, without where a click gave it the keyboard.
+    static Qt::FocusReason reasonToRestore(const QWidget* view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -114,8 +114,7 @@ void ScrollView::setBackgroundView(QWidget* view)
 void ScrollView::placeBackgroundView()
 {
     // The visible area in content coordinates: the offset, and the viewport's size.
-    if (m_backgroundView)
-        m_backgroundView->setGeometry(QRect(contentOffset().toPoint(), viewport()->size()));
+    if (m_backgroundView) m_backgroundView->setGeometry(QRect(contentOffset().toPoint(), viewport()->size()));
 }
 
 void ScrollView::sizeContainer()
@@ -159,7 +158,8 @@ QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
 void ScrollView::followBars()
 {
     if (!m_hIndicator || !m_vIndicator) return;
-    for (auto [bar, indicator] : {std::pair{horizontalScrollBar(), m_hIndicator}, std::pair{verticalScrollBar(), m_vIndicator}}) {
+    for (auto [bar, indicator] :
+         {std::pair{horizontalScrollBar(), m_hIndicator}, std::pair{verticalScrollBar(), m_vIndicator}}) {
         // The indicator only shows the bar: it must not send a clamped value back to it.
         const QSignalBlocker quiet(indicator);
         indicator->setRange(bar->minimum(), bar->maximum());

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Application.h"
+#include "platform/FocusRing.h"
 #include "platform/TextField.h"
 #include "platform/View.h"
 
@@ -282,8 +283,10 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
 
     QWidget* area = host->view();
     // The control that has the keyboard gets it back when the new screen goes.
-    if (QWidget* focus = QApplication::focusWidget(); focus && area->isAncestorOf(focus))
+    if (QWidget* focus = QApplication::focusWidget(); focus && area->isAncestorOf(focus)) {
         presented->m_returnFocus = focus;
+        presented->m_returnFocusReason = FocusRing::reasonToRestore(focus);
+    }
     // The keyboard does not stay with a field that the new screen covers: its editing ends
     // now, before keys typed for the new screen could reach it.
     (void)endEditing(area);
@@ -365,7 +368,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     presented->uncover();
     if (QWidget* back = presented->m_returnFocus; back && back->isVisible() && back->isEnabled())
-        back->setFocus(Qt::OtherFocusReason);
+        back->setFocus(presented->m_returnFocusReason);
     presented->m_returnFocus = nullptr;
     presented->sendAppearance(Appearance::DidDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
@@ -508,10 +511,11 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     }
     // The control that opened the new screen gets the keyboard back when it is popped; a field
     // does not, so that none starts editing by itself when its screen comes back.
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && outgoing && outgoing->isViewLoaded() && outgoing->view()->isAncestorOf(focus) &&
-        !qobject_cast<QLineEdit*>(focus))
+    if (QWidget* focus = QApplication::focusWidget(); focus && outgoing && outgoing->isViewLoaded() &&
+        outgoing->view()->isAncestorOf(focus) && !qobject_cast<QLineEdit*>(focus)) {
         incoming->m_returnFocus = focus;
+        incoming->m_returnFocusReason = FocusRing::reasonToRestore(focus);
+    }
     // A screen going out of sight takes no keyboard with it.
     if (outgoing && outgoing->isViewLoaded()) (void)endEditing(outgoing->view());
     showTop();
@@ -543,7 +547,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
     }
     if (QWidget* back = outgoing->m_returnFocus;
         back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
-        back->setFocus(Qt::OtherFocusReason);
+        back->setFocus(outgoing->m_returnFocusReason);
     outgoing->deleteLater();
     return outgoing;
 }

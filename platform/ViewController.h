@@ -182,6 +182,7 @@ private:
     // back to when it goes (dismissed, or popped off a navigation stack).
     std::vector<QPointer<QWidget>> m_covered;
     QPointer<QWidget> m_returnFocus;
+    Qt::FocusReason m_returnFocusReason = Qt::OtherFocusReason;
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
     QSizeF m_preferredContentSize;
     std::unique_ptr<PopoverPresentationController> m_popover;

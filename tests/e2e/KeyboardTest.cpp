@@ -265,6 +265,7 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     press(Qt::Key_Return);
     EXPECT_EQ(nav()->presentedViewController(), nullptr);
     EXPECT_EQ(focus(), launcher);
+    EXPECT_TRUE(qobject_cast<ui::Button*>(launcher)->showsFocusRing());
     EXPECT_EQ(form()->finalArraySibling().size(), 1u);
 
     // The chart.
@@ -388,6 +389,8 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     press(Qt::Key_Space);
     ASSERT_EQ(chart(), nullptr);
     EXPECT_TRUE(named("Build Family Tree")(focus())) << (focus() ? focus()->metaObject()->className() : "nothing");
+    auto* build = qobject_cast<ui::Button*>(focus());
+    EXPECT_TRUE(build && build->showsFocusRing());
 }
 
 }  // namespace

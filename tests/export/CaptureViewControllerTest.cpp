@@ -6,6 +6,7 @@
 #include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/FocusRing.h"
 #include "platform/ImageView.h"
 #include "platform/MailProgram.h"
 #include "platform/Settings.h"
@@ -373,6 +374,7 @@ TEST_F(ExportScreen, SnapshotIsTheScreenWithoutItsControlsAtTwoPixelsPerPoint)
 TEST_F(ExportScreen, SaveAsksOnceThenSaysSavedOnlyOnceThePictureIsInTheAlbum)
 {
     CaptureViewController* screen = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->view()->window()));
     tapRow(screen, 0);
     EXPECT_EQ(screen->savesInFlight(), 1);
     ASSERT_TRUE(answerConsent(true));
@@ -384,6 +386,10 @@ TEST_F(ExportScreen, SaveAsksOnceThenSaysSavedOnlyOnceThePictureIsInTheAlbum)
     const QImage saved(m_tmp.filePath("Pictures/" + kAlbum + "/" + files[0]));
     EXPECT_EQ(saved.size(), QSize(1792, 828));
     EXPECT_TRUE(screen->tableView()->isVisible()) << "the menu keeps its visibility";
+    // The row a click chose has the keyboard back as the click gave it: without a ring.
+    EXPECT_TRUE(screen->tableView()->cellForRowAtIndexPath({0, 0})->hasFocus());
+    for (const ui::FocusRing* ring : screen->view()->findChildren<ui::FocusRing*>())
+        EXPECT_TRUE(ring->isHidden());
 
     // Two quick taps: two pictures, two alerts, one after the other.
     tapRow(screen, 0);
