@@ -1,5 +1,7 @@
 #include "platform/Button.h"
 
+#include "platform/FocusRing.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -157,20 +159,7 @@ QSize Button::sizeHint() const
 
 void Button::focusInEvent(QFocusEvent* event)
 {
-    // A click gives the keyboard without a ring; Tab, a shortcut and code handing the keyboard
-    // on (back to the control that opened a screen) show one; the window coming back to the
-    // front keeps what was.
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-        m_keyboardFocus = false;
-        break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        break;
-    default:
-        m_keyboardFocus = true;
-        break;
-    }
+    m_keyboardFocus = FocusRing::ringAfter(event->reason(), m_keyboardFocus);
     QAbstractButton::focusInEvent(event);
 }
 

@@ -8,6 +8,19 @@
 
 namespace ui {
 
+bool FocusRing::ringAfter(Qt::FocusReason reason, bool before)
+{
+    switch (reason) {
+    case Qt::MouseFocusReason:
+        return false;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return before;
+    default:
+        return true;
+    }
+}
+
 Qt::FocusReason FocusRing::reasonToRestore(const QWidget* view)
 {
     bool ring = true;
@@ -38,18 +51,14 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view) return false;
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        // A click gives the keyboard without asking for a ring; the keyboard (and a key that
-        // opened a menu, which hands the keyboard on by code) does.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::PopupFocusReason) {
+    case QEvent::FocusIn:
+        m_wanted = ringAfter(static_cast<QFocusEvent*>(event)->reason(), m_wanted);
+        if (m_wanted) {
             setGeometry(m_view->rect());
             raise();
             show();
         }
         break;
-    }
     case QEvent::FocusOut:
         hide();
         break;

@@ -17,6 +17,11 @@ public:
     static void attach(QWidget* view);
     // Draws the ring just inside `rect`: for views that paint controls of their own.
     static void paint(QPainter& painter, const QRectF& rect);
+    // Whether a control shows its ring after getting the keyboard for `reason`, given whether
+    // it showed one when it last had the keyboard: a click gives none; Tab, a shortcut and code
+    // handing the keyboard on (a menu opened with a key, a closed screen giving it back) give
+    // one; the window coming back to the front keeps what was.
+    static bool ringAfter(Qt::FocusReason reason, bool before);
     // The reason to give the keyboard back to `view` with later, so that it looks as it does
     // now: with its ring where it shows one, without where a click gave it the keyboard.
     static Qt::FocusReason reasonToRestore(const QWidget* view);
@@ -28,6 +33,7 @@ protected:
 private:
     explicit FocusRing(QWidget* view);
     QPointer<QWidget> m_view;
+    bool m_wanted = false;
 };
 
 }  // namespace ui

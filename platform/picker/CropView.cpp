@@ -1,5 +1,7 @@
 #include "platform/picker/CropView.h"
 
+#include "platform/FocusRing.h"
+
 #include <QGestureEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -143,6 +145,21 @@ void CropView::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(255, 255, 255, 220), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    // The arrow keys and plus and minus work here: show it, just inside the frame.
+    if (hasFocus() && m_ring) FocusRing::paint(p, frame);
+}
+
+void CropView::focusInEvent(QFocusEvent* event)
+{
+    m_ring = FocusRing::ringAfter(event->reason(), m_ring);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CropView::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void CropView::mousePressEvent(QMouseEvent* event)
@@ -151,6 +168,9 @@ void CropView::mousePressEvent(QMouseEvent* event)
     m_dragging = true;
     m_lastPos = event->position();
     setCursor(Qt::ClosedHandCursor);
+    // A hand on the picture needs no ring to find it, even where the keyboard was here already.
+    m_ring = false;
+    update();
     setFocus(Qt::MouseFocusReason);
 }
 

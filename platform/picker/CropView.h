@@ -37,6 +37,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Where `point` (widget coordinates) lies in the frame: (0, 0) top left, (1, 1) bottom
@@ -50,6 +52,9 @@ private:
     CropGeometry m_geometry;
     bool m_dragging = false;
     QPointF m_lastPos;
+    // The keyboard came from the keyboard (or from the step opening), not from a click: the
+    // frame shows a focus ring while the view has it.
+    bool m_ring = false;
 };
 
 }  // namespace ui::picker

@@ -1,10 +1,15 @@
 #include "platform/Button.h"
+#include "platform/FocusRing.h"
+
+#include <QFrame>
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -159,28 +164,58 @@ TEST(ButtonPaint, DrawsBackgroundPictureOverWholeButton)
     EXPECT_EQ(canvas.pixelColor(0, 20), QColor(Qt::white));
 }
 
-TEST(ButtonPaint, ShowsTheFocusOnlyWhenTheKeyboardBroughtIt)
+TEST(FocusRings, ShowUnlessAClickBroughtTheKeyboard)
 {
     QWidget window;
     window.resize(200, 100);
+    // A button draws its own ring; a row wears a ring laid over it.
     auto* button = new ui::Button(&window);
     button->setGeometry(10, 10, 44, 44);
     button->setFocusPolicy(Qt::TabFocus);
+    auto* row = new QFrame(&window);
+    row->setGeometry(60, 10, 120, 44);
+    row->setFocusPolicy(Qt::StrongFocus);
+    ui::FocusRing::attach(row);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto ring = [&] {
+    const auto buttonRing = [&] {
         QImage canvas(44, 44, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
         button->render(&canvas);
-        return canvas.pixelColor(1, 22) == button->palette().color(QPalette::Highlight);
+        const bool painted = canvas.pixelColor(1, 22) == button->palette().color(QPalette::Highlight);
+        EXPECT_EQ(button->showsFocusRing(), painted);
+        return painted;
     };
-    button->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(button->hasFocus());
-    EXPECT_FALSE(ring());
-    button->clearFocus();
-    button->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(ring());
+    const auto rowRing = [&] { return row->findChild<ui::FocusRing*>()->isVisible(); };
+    // Each case gives the keyboard for a reason, after a ring was shown or not.
+    const struct {
+        Qt::FocusReason reason;
+        bool before;
+        bool shown;
+    } cases[] = {
+        {Qt::MouseFocusReason, true, false},         {Qt::TabFocusReason, false, true},
+        {Qt::BacktabFocusReason, false, true},       {Qt::ShortcutFocusReason, false, true},
+        {Qt::OtherFocusReason, false, true},         {Qt::ActiveWindowFocusReason, true, true},
+        {Qt::ActiveWindowFocusReason, false, false},
+    };
+    for (const auto& [control, ring] :
+         {std::pair<QWidget*, std::function<bool()>>{button, buttonRing}, {row, rowRing}}) {
+        for (const auto& c : cases) {
+            control->clearFocus();
+            control->setFocus(c.before ? Qt::TabFocusReason : Qt::MouseFocusReason);
+            ASSERT_EQ(ring(), c.before);
+            control->clearFocus();
+            EXPECT_FALSE(ring());
+            control->setFocus(c.reason);
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_EQ(ring(), c.shown) << control->metaObject()->className() << ": reason " << c.reason
+                                       << ", ring before " << c.before;
+            // Given back later, the keyboard comes as it looks now.
+            EXPECT_EQ(ui::FocusRing::reasonToRestore(control),
+                      c.shown ? Qt::OtherFocusReason : Qt::MouseFocusReason);
+        }
+    }
 }
 
 }  // namespace

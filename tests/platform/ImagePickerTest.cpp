@@ -536,6 +536,14 @@ TEST_F(Picker, EditStepLooksRight)
     EXPECT_LT(dimmed.red(), 160);
     EXPECT_EQ(at(QPoint(5, 5)), QColor(0, 0, 0));
     EXPECT_EQ(at(QPoint(5, window.height() - 5)), QColor(0, 0, 0));
+    // The step opens with the keyboard on the picture, where the arrow keys move it: a ring
+    // shows just inside the frame, until a click takes the keyboard there.
+    ASSERT_TRUE(cropView()->hasFocus());
+    const QPoint ringAt(frame.center().x(), frame.top() + 1);
+    EXPECT_EQ(at(ringAt), QColor(0, 122, 255));
+    drag(cropView(), QPoint(0, 0));
+    const QImage clicked = window.grab().toImage();
+    EXPECT_EQ(clicked.pixelColor((QPointF(ringAt) * dpr).toPoint()), at(ringAt + QPoint(0, 20)));
 }
 
 // ---- the crop itself -----------------------------------------------------------------
