@@ -10,6 +10,7 @@
 #include "platform/GraphicsContext.h"
 #include "platform/ImageView.h"
 #include "platform/Settings.h"
+#include "platform/View.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "ui_CaptureViewController.h"
 
@@ -261,7 +262,7 @@ ui::Image CaptureViewController::takeScreenSnapshot()
     const bool optionShown = !m_ui->optionButton->isHidden();
     const bool menuShown = !m_ui->tableView->isHidden();
     // Hiding the controls would send the keyboard elsewhere: it comes back to where it was.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QPointer<QWidget> focus = ui::keyboardFocusIn(root);
     const Qt::FocusReason reason = ui::FocusRing::reasonToRestore(focus);
     m_ui->backButton->hide();
     m_ui->optionButton->hide();

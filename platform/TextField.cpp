@@ -1,5 +1,7 @@
 #include "platform/TextField.h"
 
+#include "platform/View.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -53,8 +55,8 @@ void TextField::onTextChanged()
     if (m_reverting || m_settingText || m_lastText == before) return;
     // Set from outside: a field that takes no typing refuses it, any other asks the delegate
     // as typing does.
-    const bool takesTyping =
-        isEnabled() && !isReadOnly() && focusPolicy() != Qt::NoFocus && !testAttribute(Qt::WA_TransparentForMouseEvents);
+    const bool takesTyping = isEnabled() && !isReadOnly() && focusPolicy() != Qt::NoFocus &&
+        !testAttribute(Qt::WA_TransparentForMouseEvents);
     if (!takesTyping) {
         showQuietly(before);
         m_lastText = before;
@@ -189,7 +191,7 @@ bool endEditing(QWidget* view)
 {
     if (!view) return false;
     bool ended = false;
-    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == view || view->isAncestorOf(focus))) {
+    if (QWidget* focus = keyboardFocusIn(view)) {
         focus->clearFocus();
         ended = true;
     }

@@ -138,12 +138,18 @@ bool focusNextOutside(QWidget* container, bool next)
     }
 }
 
+QWidget* keyboardFocusIn(QWidget* view)
+{
+    if (!view) return nullptr;
+    QWidget* focus = view->window()->focusWidget();
+    return focus && (focus == view || view->isAncestorOf(focus)) ? focus : nullptr;
+}
+
 void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !to) return;
+    if (!to) return;
     for (QWidget* v : views) {
-        if (v && (v == focus || v->isAncestorOf(focus))) {
+        if (keyboardFocusIn(v)) {
             to->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -152,7 +158,8 @@ void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
 
 ItemKey itemKey(const QKeyEvent* event)
 {
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat()) return ItemKey::None;
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || event->isAutoRepeat())
+        return ItemKey::None;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -57,6 +57,11 @@ void sendSubviewToBack(QWidget* view, QWidget* subview);
 // touch would land on it. Returns false when there is none.
 bool focusNextOutside(QWidget* container, bool next);
 
+// The control inside `view` (or `view` itself) that has the keyboard, or that gets it back when
+// its window comes to the front again (another window, a file dialog, is in front now);
+// nullptr when there is none.
+QWidget* keyboardFocusIn(QWidget* view);
+
 // Before views that hold the keyboard are hidden (a menu closing), hands the keyboard to `to`
 // (the control that opened them), so that it does not wander off to whatever comes next.
 void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to);

@@ -283,7 +283,7 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
 
     QWidget* area = host->view();
     // The control that has the keyboard gets it back when the new screen goes.
-    if (QWidget* focus = QApplication::focusWidget(); focus && area->isAncestorOf(focus)) {
+    if (QWidget* focus = keyboardFocusIn(area); focus && focus != area) {
         presented->m_returnFocus = focus;
         presented->m_returnFocusReason = FocusRing::reasonToRestore(focus);
     }
@@ -332,8 +332,7 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     presented->sendAppearance(Appearance::DidAppear, animated);
     // The new screen has the keyboard (unless it gave it to one of its controls): Tab starts
     // from it, and nothing typed reaches the screen below.
-    if (QWidget* focus = QApplication::focusWidget(); v->isVisible() && focus != v && !v->isAncestorOf(focus))
-        v->setFocus(Qt::OtherFocusReason);
+    if (v->isVisible() && !keyboardFocusIn(v)) v->setFocus(Qt::OtherFocusReason);
     if (completion) completion();
     return true;
 }
@@ -511,8 +510,8 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     }
     // The control that opened the new screen gets the keyboard back when it is popped; a field
     // does not, so that none starts editing by itself when its screen comes back.
-    if (QWidget* focus = QApplication::focusWidget(); focus && outgoing && outgoing->isViewLoaded() &&
-        outgoing->view()->isAncestorOf(focus) && !qobject_cast<QLineEdit*>(focus)) {
+    if (QWidget* focus = outgoing && outgoing->isViewLoaded() ? keyboardFocusIn(outgoing->view()) : nullptr;
+        focus && focus != outgoing->view() && !qobject_cast<QLineEdit*>(focus)) {
         incoming->m_returnFocus = focus;
         incoming->m_returnFocusReason = FocusRing::reasonToRestore(focus);
     }

@@ -2,14 +2,17 @@
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/Storyboard.h"
 #include "platform/TextField.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace {
@@ -254,6 +257,65 @@ TEST_F(Stack, DismissEndsEditingThereAndStartsNoneBelow)
     EXPECT_EQ(ends.count, 1);
     EXPECT_FALSE(below->hasFocus());
     EXPECT_FALSE(below->isEditing());
+}
+
+// Another window in front (a file dialog, another program) takes the keyboard from this one;
+// what opens and closes meanwhile must still leave it where it belongs when this one is in
+// front again: with nothing covered, and back on the control that opened the screen.
+TEST_F(Stack, ScreensOpenedAndClosedBehindAnotherWindowKeepTheKeyboardWhereItBelongs)
+{
+    ASSERT_TRUE(activateWindow());
+    // The opener is not the first control, where the keyboard would land anyway.
+    for (int i = 0; i < 2; ++i) {
+        auto* other = new ui::Button(form->view());
+        other->setFocusPolicy(Qt::TabFocus);
+        other->show();
+    }
+    auto* opener = new ui::Button(form->view());
+    opener->setFocusPolicy(Qt::TabFocus);
+    opener->show();
+    auto* field = new ui::TextField(form->view());
+    field->show();
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    const auto inFront = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+
+    for (const bool push : {false, true}) {
+        for (QWidget* had : std::initializer_list<QWidget*>{opener, field}) {
+            had->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(had->hasFocus());
+            ASSERT_TRUE(inFront(&other));
+            if (push) {
+                nav->pushViewController(probe("chart"), false);
+            } else {
+                auto sheet = probe("sheet");
+                sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+                form->presentViewController(std::move(sheet), false);
+            }
+            // Back in front while the new screen is up: nothing it covers has the keyboard.
+            ASSERT_TRUE(activateWindow());
+            EXPECT_FALSE(form->view()->isAncestorOf(QApplication::focusWidget())) << push;
+            ASSERT_TRUE(inFront(&other));
+            if (push)
+                nav->popViewControllerAnimated(false);
+            else
+                form->dismissViewControllerAnimated(false);
+            ASSERT_TRUE(activateWindow());
+            // The button that opened the screen has the keyboard again, with its ring; a field
+            // does not start editing by itself.
+            if (had == opener) {
+                EXPECT_TRUE(opener->hasFocus()) << push;
+                EXPECT_TRUE(opener->showsFocusRing()) << push;
+            } else {
+                EXPECT_FALSE(field->isEditing()) << push;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_F(Stack, OnlyOnePresentationAtATime)
