@@ -2,6 +2,7 @@
 
 #include "platform/ImageView.h"
 #include "platform/MailProgram.h"
+#include "platform/View.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -178,6 +179,7 @@ void ActivityViewController::loadView()
     auto* cancel = activityButton(tr("Cancel"), QStringLiteral("cancelButton"), root);
     row->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, this, &ActivityViewController::cancel);
+    onEscape(root, [this] { this->cancel(); });
     layout->addLayout(row);
     setView(root);
 }

@@ -133,7 +133,8 @@ TEST(ActivitySheet, AFailedSaveOrMailKeepsTheSheetAndSaysWhy)
     EXPECT_TRUE(QDir(tmp.path()).entryList({"DavevuveZezo-*"}).isEmpty())
         << "the attachment is not left behind";
 
-    raw->cancel();
+    // Escape, wherever the keyboard is on the sheet, is its Cancel.
+    QTest::keyClick(raw->view()->findChild<QPushButton*>("copyButton"), Qt::Key_Escape);
     EXPECT_EQ(finished, std::vector<QString>{QString()});
     EXPECT_EQ(host.presentedViewController(), nullptr);
     ui::MailProgram::setAvailabilityCheck({});
