@@ -116,6 +116,12 @@ void MailComposeViewController::loadView()
     setView(root);
 }
 
+void MailComposeViewController::viewDidAppear(bool /*animated*/)
+{
+    m_bodyField->moveCursor(QTextCursor::End);
+    m_bodyField->setFocus(Qt::OtherFocusReason);
+}
+
 void MailComposeViewController::send()
 {
     MailMessage message;

@@ -59,6 +59,8 @@ public:
 
 protected:
     void loadView() override;
+    // The keyboard starts in the message, after its text, ready to write.
+    void viewDidAppear(bool animated) override;
 
 private:
     void finish(MailComposeResult result, const std::optional<QString>& error);

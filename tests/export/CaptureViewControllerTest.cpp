@@ -714,10 +714,17 @@ TEST_F(ExportScreen, StoreLinksFromTheSettings)
 TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgram)
 {
     CaptureViewController* screen = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->view()->window()));
     tapRow(screen, 5);
     auto* composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
     ASSERT_NE(composer, nullptr);
     EXPECT_EQ(composer->mailComposeDelegate(), screen);
+    // The keyboard waits in the message, after its text.
+    auto* body = composer->view()->findChild<QPlainTextEdit*>("bodyField");
+    ASSERT_TRUE(body->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), " Thanks!");
+    EXPECT_EQ(body->toPlainText(), kMailBody + " Thanks!");
+    body->setPlainText(kMailBody);
     EXPECT_EQ(composer->view()->findChild<QLineEdit*>("toField")->text(), "help@maker.example");
     EXPECT_EQ(composer->view()->findChild<QLineEdit*>("subjectField")->text(), "Feedback");
     EXPECT_EQ(composer->view()->findChild<QPlainTextEdit*>("bodyField")->toPlainText(), kMailBody);
