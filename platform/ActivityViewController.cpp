@@ -73,7 +73,8 @@ QPushButton* activityButton(const QString& title, const QString& name, QWidget* 
     auto* b = new QPushButton(title, parent);
     b->setObjectName(name);
     b->setMinimumHeight(44);
-    b->setAutoDefault(false);
+    // Return presses the button that has the keyboard, as Space does.
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -86,7 +86,9 @@ void MailComposeViewController::loadView()
     send->setObjectName(QStringLiteral("sendButton"));
     for (QPushButton* b : {cancel, send}) {
         b->setMinimumHeight(36);
-        b->setAutoDefault(false);
+        // Return presses the button that has the keyboard, as Space does (outside a dialog no
+        // field hands its Return on to a button).
+        b->setAutoDefault(true);
     }
     bar->addWidget(cancel);
     bar->addWidget(title, 1);

@@ -730,8 +730,14 @@ TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgra
     EXPECT_EQ(composer->view()->findChild<QPlainTextEdit*>("bodyField")->toPlainText(), kMailBody);
     EXPECT_FALSE(composer->isHTML());
 
-    composer->view()->findChild<QLineEdit*>("subjectField")->setText("Feedback: lovely");
-    QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
+    auto* subject = composer->view()->findChild<QLineEdit*>("subjectField");
+    subject->setText("Feedback: lovely");
+    // Return in a field sends nothing; Return on Send, reached with the keyboard, sends.
+    QTest::keyClick(subject, Qt::Key_Return);
+    EXPECT_TRUE(m_mails.empty());
+    auto* send = composer->view()->findChild<QPushButton*>("sendButton");
+    send->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(send, Qt::Key_Return);
     ASSERT_EQ(m_mails.size(), 1u);
     EXPECT_EQ(m_mails[0].toRecipients, QStringList{"help@maker.example"});
     EXPECT_EQ(m_mails[0].subject, "Feedback: lovely");

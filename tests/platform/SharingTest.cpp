@@ -119,7 +119,8 @@ TEST(ActivitySheet, AFailedSaveOrMailKeepsTheSheetAndSaysWhy)
         [&](QWidget*, const QString&) { return tmp.filePath("missing-folder/picture.png"); });
     host.presentViewController(std::move(sheet), false);
 
-    raw->saveToFile();
+    // Return on the button that has the keyboard presses it.
+    QTest::keyClick(raw->view()->findChild<QPushButton*>("saveButton"), Qt::Key_Return);
     auto* status = raw->view()->findChild<QLabel*>("statusLabel");
     EXPECT_TRUE(status->isVisibleTo(raw->view()));
     EXPECT_TRUE(status->text().contains("picture.png")) << status->text().toStdString();
