@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPalette>
 #include <QVariant>
 
 namespace ui {
@@ -13,6 +14,27 @@ namespace {
 
 constexpr const char* kCovered = "ui_covered";
 constexpr const char* kCoveredDisabled = "ui_coveredDisabled";
+constexpr const char* kCoveredPalette = "ui_coveredPalette";
+
+// A covered view is disabled so that nothing reaches it, but it must look as it did under the
+// dim layer, as a covered screen does on a phone: its disabled colours become its active ones.
+void keepLook(QWidget* view)
+{
+    if (view->testAttribute(Qt::WA_SetPalette)) view->setProperty(kCoveredPalette, view->palette());
+    QPalette look = view->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Active, r));
+    }
+    view->setPalette(look);
+}
+
+void restoreLook(QWidget* view)
+{
+    const QVariant own = view->property(kCoveredPalette);
+    view->setPalette(own.isValid() ? own.value<QPalette>() : QPalette());
+    view->setProperty(kCoveredPalette, QVariant());
+}
 
 // The subviews a screen shows: the ones nothing covers.
 QList<QWidget*> shownSubviews(const QWidget* view)
@@ -109,9 +131,15 @@ void setCovered(QWidget* view, bool covered)
         // Only a view this call disabled is enabled again later.
         const bool wasEnabled = !view->testAttribute(Qt::WA_ForceDisabled);
         view->setProperty(kCoveredDisabled, wasEnabled);
-        if (wasEnabled) view->setEnabled(false);
+        if (wasEnabled) {
+            keepLook(view);
+            view->setEnabled(false);
+        }
     } else {
-        if (view->property(kCoveredDisabled).toBool()) view->setEnabled(true);
+        if (view->property(kCoveredDisabled).toBool()) {
+            view->setEnabled(true);
+            restoreLook(view);
+        }
         view->setProperty(kCoveredDisabled, QVariant());
     }
     if (QAccessible::isActive()) {

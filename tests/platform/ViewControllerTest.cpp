@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -316,6 +317,39 @@ TEST_F(Stack, ScreensOpenedAndClosedBehindAnotherWindowKeepTheKeyboardWhereItBel
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// A covered screen takes nothing, but looks as it did: under the dim layer of a sheet or an
+// alert it must not turn grey with boxes round its fields.
+TEST_F(Stack, ACoveredScreenLooksAsItDidAndIsItselfAgainAfterwards)
+{
+    ASSERT_TRUE(activateWindow());
+    auto* page = new QWidget(form->view());
+    page->setGeometry(0, 0, 300, 120);
+    auto* named = new ui::TextField(page);
+    named->setText("Ada");
+    named->setGeometry(10, 10, 200, 30);
+    auto* empty = new ui::TextField(page);
+    empty->setPlaceholder("Father Name");
+    empty->setGeometry(10, 50, 200, 30);
+    auto* label = new QLabel("Married ?", page);
+    label->setGeometry(10, 90, 200, 20);
+    page->show();
+    const QImage before = page->grab().toImage();
+
+    auto sheet = probe("sheet");
+    sheet->setModalPresentationStyle(ui::ModalPresentationStyle::OverCurrentContext);
+    form->presentViewController(std::move(sheet), false);
+    ASSERT_FALSE(page->isEnabled());
+    EXPECT_EQ(page->grab().toImage(), before);
+
+    form->dismissViewControllerAnimated(false);
+    EXPECT_TRUE(page->isEnabled());
+    EXPECT_FALSE(page->testAttribute(Qt::WA_SetPalette)) << "the page follows its window's colours again";
+    EXPECT_EQ(page->grab().toImage(), before);
+    // Disabled for a reason of its own, it looks disabled as before.
+    page->setEnabled(false);
+    EXPECT_NE(page->grab().toImage(), before);
 }
 
 TEST_F(Stack, OnlyOnePresentationAtATime)
