@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kCovered = "ui_covered";
 constexpr const char* kCoveredDisabled = "ui_coveredDisabled";
 constexpr const char* kCoveredPalette = "ui_coveredPalette";
+constexpr const char* kAlertPanel = "ui_alertPanel";
 
 // A covered view is disabled so that nothing reaches it, but it must look as it did under the
 // dim layer, as a covered screen does on a phone: its disabled colours become its active ones.
@@ -98,17 +99,27 @@ public:
     }
 };
 
+// An alert's panel: a screen reader reads it out as an alert, its title as the name and its
+// message as the description, when the keyboard lands on one of its actions.
+class AlertAccessible : public QAccessibleWidget {
+public:
+    explicit AlertAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::AlertMessage) {}
+};
+
 QAccessibleInterface* platformAccessibleFactory(const QString& key, QObject* object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
+    // Asked first with the panel's own class, whatever that is.
+    if (w->property(kAlertPanel).toBool()) return new AlertAccessible(w);
     if (key == QLatin1String("ui::TableViewCell"))
         return new CellAccessible<TableViewCell>(static_cast<TableViewCell*>(w));
     if (key == QLatin1String("ui::CollectionViewCell"))
         return new CellAccessible<CollectionViewCell>(static_cast<CollectionViewCell*>(w));
     // Asked last for every plain widget; screens' views are plain widgets (or derive from one
     // without an interface of their own).
-    if (key == QLatin1String("QWidget") && w->property("ui_screenView").toBool()) return new ScreenAccessible(w);
+    if (key == QLatin1String("QWidget") && w->property("ui_screenView").toBool())
+        return new ScreenAccessible(w);
     return nullptr;
 }
 
@@ -121,6 +132,19 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void markAsAlert(QWidget* panel)
+{
+    installAccessibility();
+    panel->setProperty(kAlertPanel, true);
+}
+
+void announceAlert(QWidget* panel)
+{
+    if (!panel || !QAccessible::isActive()) return;
+    QAccessibleEvent event(panel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }
 
 void setCovered(QWidget* view, bool covered)

@@ -13,6 +13,12 @@ namespace ui {
 //   name), with a press action that does what a tap on them does.
 void installAccessibility();
 
+// Makes `panel` an alert for accessibility tools: named by its accessible name (the title),
+// described by its accessible description (the message). Call before anything asks for it.
+void markAsAlert(QWidget* panel);
+// Tells accessibility tools that the alert has just shown, so that screen readers read it.
+void announceAlert(QWidget* panel);
+
 // Marks `view` (a subview of a screen's view) as covered by a presented screen, or uncovered.
 // A covered view takes no keyboard, no clicks and no actions of accessibility tools (it is
 // disabled), and accessibility tools no longer find it among its screen's subviews. A view

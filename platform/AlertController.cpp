@@ -1,9 +1,11 @@
 #include "platform/AlertController.h"
 
+#include "platform/Accessibility.h"
+
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -181,7 +183,8 @@ std::optional<std::size_t> AlertController::cancelActionIndex() const
 
 void AlertController::keyPressed(int key)
 {
-    const std::optional<std::size_t> index = key == Qt::Key_Escape ? cancelActionIndex() : defaultActionIndex();
+    const std::optional<std::size_t> index =
+        key == Qt::Key_Escape ? cancelActionIndex() : defaultActionIndex();
     if (index) tap(*index);
 }
 
@@ -194,6 +197,7 @@ void AlertController::loadView()
 
     auto* sheet = new Panel(dim);
     sheet->setObjectName(QStringLiteral("alertSheet"));
+    markAsAlert(sheet);
     sheet->setFixedWidth(270);
     sheet->setAccessibleName(m_title.isEmpty() ? m_message : m_title);
     sheet->setAccessibleDescription(m_title.isEmpty() ? QString() : m_message);
@@ -253,6 +257,7 @@ void AlertController::viewDidAppear(bool)
     // Return never presses a destructive one by itself.
     const std::size_t first = defaultActionIndex().value_or(cancelActionIndex().value_or(0));
     if (first < m_buttons.size()) m_buttons[first]->setFocus(Qt::OtherFocusReason);
+    announceAlert(view()->findChild<QWidget*>(QStringLiteral("alertSheet")));
 }
 
 void AlertController::viewDidDisappear(bool)

@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
@@ -69,6 +70,17 @@ TEST_F(AlertOverScreen, ShowsTitleMessageActionsAndTapClosesThenRunsHandler)
     EXPECT_EQ(shown->actions()[0].style(), ui::AlertActionStyle::Cancel);
     EXPECT_EQ(shown->view()->findChild<QLabel*>("alertTitle")->text(), "Alert");
     EXPECT_TRUE(shown->view()->isVisible());
+    // A screen reader finds an alert, with its title and message, around the button that has
+    // the keyboard.
+    QAccessibleInterface* panel =
+        QAccessible::queryAccessibleInterface(shown->view()->findChild<QWidget*>("alertSheet"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(panel->text(QAccessible::Name), "Alert");
+    EXPECT_EQ(panel->text(QAccessible::Description), "Please enter your name");
+    QAccessibleInterface* okButton = QAccessible::queryAccessibleInterface(shown->buttonForAction("ok"));
+    ASSERT_NE(okButton, nullptr);
+    EXPECT_EQ(okButton->parent()->object(), panel->object());
 
     QPushButton* ok = shown->buttonForAction("ok");
     ASSERT_NE(ok, nullptr);
