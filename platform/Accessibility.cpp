@@ -16,6 +16,7 @@ constexpr const char* kCovered = "ui_covered";
 constexpr const char* kCoveredDisabled = "ui_coveredDisabled";
 constexpr const char* kCoveredPalette = "ui_coveredPalette";
 constexpr const char* kAlertPanel = "ui_alertPanel";
+constexpr const char* kReadInOrder = "ui_readInOrder";
 
 // A covered view is disabled so that nothing reaches it, but it must look as it did under the
 // dim layer, as a covered screen does on a phone: its disabled colours become its active ones.
@@ -48,23 +49,47 @@ QList<QWidget*> shownSubviews(const QWidget* view)
     return shown;
 }
 
-// A screen's view (any widget that holds screens presented over others).
-class ScreenAccessible : public QAccessibleWidget {
-public:
-    explicit ScreenAccessible(QWidget* view) : QAccessibleWidget(view) {}
+// The subviews of a table's or a collection's content in the order they show: top to bottom,
+// then left to right (a section's header before its rows), hidden ones last. Cells are reused
+// as rows scroll by, so their order among the subviews says nothing.
+QList<QWidget*> subviewsInReadingOrder(const QWidget* view)
+{
+    QList<QWidget*> subviews;
+    for (QObject* o : view->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow()) subviews.append(w);
+    }
+    std::stable_sort(subviews.begin(), subviews.end(), [](const QWidget* a, const QWidget* b) {
+        if (a->isHidden() != b->isHidden()) return b->isHidden();
+        if (a->y() != b->y()) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    return subviews;
+}
 
-    int childCount() const override { return static_cast<int>(shownSubviews(widget()).size()); }
+// A widget whose children accessibility tools find through `subviews`: a screen's view (any
+// widget that holds screens presented over others) lists the ones nothing covers, a table's
+// content lists its rows in reading order.
+class SubviewsAccessible : public QAccessibleWidget {
+public:
+    using Subviews = QList<QWidget*> (*)(const QWidget*);
+    SubviewsAccessible(QWidget* view, Subviews subviews) : QAccessibleWidget(view), m_subviews(subviews) {}
+
+    int childCount() const override { return static_cast<int>(m_subviews(widget()).size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const QList<QWidget*> shown = shownSubviews(widget());
+        const QList<QWidget*> shown = m_subviews(widget());
         if (index < 0 || index >= shown.size()) return nullptr;
         return QAccessible::queryAccessibleInterface(shown.at(index));
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
-        return static_cast<int>(shownSubviews(widget()).indexOf(static_cast<QWidget*>(child->object())));
+        return static_cast<int>(m_subviews(widget()).indexOf(static_cast<QWidget*>(child->object())));
     }
+
+private:
+    Subviews m_subviews;
 };
 
 // A table row or collection item: a list item that a press chooses, as a tap does.
@@ -119,7 +144,9 @@ QAccessibleInterface* platformAccessibleFactory(const QString& key, QObject* obj
     // Asked last for every plain widget; screens' views are plain widgets (or derive from one
     // without an interface of their own).
     if (key == QLatin1String("QWidget") && w->property("ui_screenView").toBool())
-        return new ScreenAccessible(w);
+        return new SubviewsAccessible(w, shownSubviews);
+    if (key == QLatin1String("QWidget") && w->property(kReadInOrder).toBool())
+        return new SubviewsAccessible(w, subviewsInReadingOrder);
     return nullptr;
 }
 
@@ -132,6 +159,12 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void readInVisualOrder(QWidget* content)
+{
+    installAccessibility();
+    content->setProperty(kReadInOrder, true);
 }
 
 void markAsAlert(QWidget* panel)

@@ -13,6 +13,11 @@ namespace ui {
 //   name), with a press action that does what a tap on them does.
 void installAccessibility();
 
+// Accessibility tools read the subviews of `content` (a table's or a collection's content, whose
+// cells are reused as rows scroll by) in the order they show, not in the order they were made.
+// Call before anything asks for it.
+void readInVisualOrder(QWidget* content);
+
 // Makes `panel` an alert for accessibility tools: named by its accessible name (the title),
 // described by its accessible description (the message). Call before anything asks for it.
 void markAsAlert(QWidget* panel);

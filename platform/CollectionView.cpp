@@ -77,7 +77,10 @@ void CollectionViewCell::mouseReleaseEvent(QMouseEvent* event)
 
 // ---- collection view ----------------------------------------------------------------
 
-CollectionView::CollectionView(QWidget* parent) : ScrollView(parent) {}
+CollectionView::CollectionView(QWidget* parent) : ScrollView(parent)
+{
+    readInVisualOrder(contentContainer());
+}
 
 CollectionView::~CollectionView() = default;
 

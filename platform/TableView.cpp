@@ -167,6 +167,7 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("tableContent"));
+    readInVisualOrder(m_content);
     // A table is white behind its rows, like its cells.
     QPalette pal = m_content->palette();
     pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));

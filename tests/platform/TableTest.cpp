@@ -5,6 +5,7 @@
 #include "platform/TextField.h"
 #include "platform/View.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -366,6 +367,21 @@ TEST_F(Table, LongTableMakesCellsOnlyForRowsInViewAndReusesThemWhileScrolling)
             EXPECT_LT(rows[i - 1], rows[i]);
         }
     }
+    // Accessibility tools read the rows in view in row order too, whichever cell shows which:
+    // two rows further on, the cells of the two rows that left show the two that came.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->value() + 2 * 50);
+    QCoreApplication::processEvents();
+    const std::vector<ui::TableViewCell*> nowShown = table->visibleCells();
+    QAccessibleInterface* content = QAccessible::queryAccessibleInterface(table->widget());
+    ASSERT_NE(content, nullptr);
+    std::vector<ui::TableViewCell*> read;
+    for (int i = 0; i < content->childCount(); ++i) {
+        QAccessibleInterface* child = content->child(i);
+        auto* row = qobject_cast<ui::TableViewCell*>(child->object());
+        if (row && !child->state().invisible) read.push_back(row);
+        EXPECT_EQ(content->indexOfChild(child), i);
+    }
+    EXPECT_EQ(read, nowShown);
 }
 
 TEST_F(Table, FieldScrolledOutOfViewEndsItsEditingBeforeItsCellIsReused)
