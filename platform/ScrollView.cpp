@@ -184,6 +184,11 @@ void ScrollView::placeIndicators()
     m_vIndicator->raise();
 }
 
+bool ScrollView::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);

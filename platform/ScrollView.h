@@ -73,6 +73,10 @@ public:
     bool isDragging() const { return m_panning; }
 
 protected:
+    // Tab moves the keyboard on without scrolling: the area would otherwise bring the subview
+    // that last had the keyboard into view, even as the keyboard leaves it. A content view that
+    // takes the keyboard shows its own focus (the chart scrolls its focused box into view).
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

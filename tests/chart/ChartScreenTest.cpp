@@ -123,6 +123,25 @@ TEST_F(ChartScreenTest, ControlsCarryTheirPicturesAndNamesAndAreReachedWithTheKe
     EXPECT_EQ(nav()->viewControllers().size(), 1u);
 }
 
+// Shift+Tab from a box at the right end of a wide chart to the options control leaves the chart
+// where it is: the keyboard leaving the chart must not scroll it.
+TEST_F(ChartScreenTest, TheKeyboardLeavingTheChartLeavesItWhereItIs)
+{
+    open(familyOfRecords(13));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ChartContentView* content = screen->scrollSubview();
+    content->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(content->hasFocus());
+    for (int i = 0; i < 12; ++i) QTest::keyClick(content, Qt::Key_Right);
+    settle();
+    const QPointF left = screen->ScrollView()->contentOffset();
+    ASSERT_GT(left.x(), 0);
+    QTest::keyClick(content, Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    EXPECT_TRUE(screen->captureviewBtn()->hasFocus());
+    EXPECT_EQ(screen->ScrollView()->contentOffset(), left);
+}
+
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 TEST_F(ChartScreenTest, DisappearingResetsTheWorkingFieldsAndKeepsTheChartAndTheChoices)
