@@ -50,6 +50,8 @@ public:
 
     // The photo button that has the keyboard while the view has it (kNoElement for none).
     chart::ElementId focusedPhotoButton() const { return m_focused; }
+    // Whether the box with the keyboard wears its ring: the keyboard brought it there.
+    bool showsFocusRing() const { return hasFocus() && m_ringShown && m_focused != chart::kNoElement; }
     // Gives `button` the keyboard's place; with `reveal`, scrolls it (with its plate) into view.
     void setFocusedPhotoButton(chart::ElementId button, bool reveal = true);
 

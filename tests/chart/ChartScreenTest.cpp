@@ -140,6 +140,11 @@ TEST_F(ChartScreenTest, TheKeyboardLeavingTheChartLeavesItWhereItIs)
     settle();
     EXPECT_TRUE(screen->captureviewBtn()->hasFocus());
     EXPECT_EQ(screen->ScrollView()->contentOffset(), left);
+    // A drag on the chart gives it the keyboard again, without the ring the keyboard had shown.
+    QTest::mousePress(content, Qt::LeftButton, {}, content->mapFrom(window(), QPoint(300, 600)));
+    QTest::mouseRelease(content, Qt::LeftButton, {}, content->mapFrom(window(), QPoint(300, 600)));
+    EXPECT_TRUE(content->hasFocus());
+    EXPECT_FALSE(content->showsFocusRing());
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
