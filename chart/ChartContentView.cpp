@@ -370,14 +370,9 @@ void ChartContentView::keyPressEvent(QKeyEvent* event)
 void ChartContentView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    // Tab and a shortcut show the ring, a click takes it away (a drag that starts on the chart
-    // gives it the keyboard), anything else keeps what was: the keyboard given back after the
-    // photo choice looks as it did before.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-        m_ringShown = true;
-    else if (reason == Qt::MouseFocusReason)
-        m_ringShown = false;
+    // A click (a drag that starts on the chart) gives the keyboard without a ring; the keyboard
+    // given back after the photo choice comes as it was before.
+    m_ringShown = ui::FocusRing::ringAfter(event->reason(), m_ringShown);
     if (!m_canvas || photoButtons().empty()) return;
     chart::ElementId start = m_focused;
     if (indexOfPhotoButton(start) < 0) {

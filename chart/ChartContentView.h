@@ -1,6 +1,7 @@
 #pragma once
 #include "chart/model/Canvas.h"
 #include "chart/render/ChartPainter.h"
+#include "platform/FocusRing.h"
 
 #include <QImage>
 #include <QWidget>
@@ -17,7 +18,7 @@
 // button is a button of its own, named after the person on the plate under it. The view takes
 // the keyboard: one photo button at a time has it (shown by a ring when the keyboard brought
 // it there), the arrow keys move it, and Return or Space presses it.
-class ChartContentView : public QWidget {
+class ChartContentView : public QWidget, public ui::DrawsOwnFocusRing {
     Q_OBJECT
 public:
     explicit ChartContentView(QWidget* parent = nullptr);
@@ -51,7 +52,10 @@ public:
     // The photo button that has the keyboard while the view has it (kNoElement for none).
     chart::ElementId focusedPhotoButton() const { return m_focused; }
     // Whether the box with the keyboard wears its ring: the keyboard brought it there.
-    bool showsFocusRing() const { return hasFocus() && m_ringShown && m_focused != chart::kNoElement; }
+    bool showsFocusRing() const override
+    {
+        return hasFocus() && m_ringShown && m_focused != chart::kNoElement;
+    }
     // Gives `button` the keyboard's place; with `reveal`, scrolls it (with its plate) into view.
     void setFocusedPhotoButton(chart::ElementId button, bool reveal = true);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Color.h"
+#include "platform/FocusRing.h"
 #include "platform/Image.h"
 #include "platform/View.h"
 
@@ -38,7 +39,7 @@ enum ControlState : std::uint64_t {
 // added before (the same target and action added again only widens its events); removing
 // takes them off. It draws a background picture stretched over its bounds, its picture on
 // top of that, then its title.
-class Button : public QAbstractButton {
+class Button : public QAbstractButton, public DrawsOwnFocusRing {
     Q_OBJECT
 public:
     explicit Button(QWidget* parent = nullptr);
@@ -98,7 +99,7 @@ public:
     QSize sizeHint() const override;
     // Whether the button shows that it has the keyboard: it got it from the keyboard, or from
     // code handing it on, rather than from a click.
-    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
+    bool showsFocusRing() const override { return hasFocus() && m_keyboardFocus; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

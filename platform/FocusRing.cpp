@@ -1,7 +1,5 @@
 #include "platform/FocusRing.h"
 
-#include "platform/Button.h"
-
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPainter>
@@ -24,8 +22,8 @@ bool FocusRing::ringAfter(Qt::FocusReason reason, bool before)
 Qt::FocusReason FocusRing::reasonToRestore(const QWidget* view)
 {
     bool ring = true;
-    if (const auto* button = qobject_cast<const Button*>(view))
-        ring = button->showsFocusRing();
+    if (const auto* own = dynamic_cast<const DrawsOwnFocusRing*>(view))
+        ring = own->showsFocusRing();
     else if (const auto* own =
                  view ? view->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
         ring = !own->isHidden();

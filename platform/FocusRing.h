@@ -7,6 +7,14 @@ class QPainter;
 
 namespace ui {
 
+// A control that draws its own focus ring (rather than wearing a FocusRing) says whether the
+// ring shows now, so that the keyboard can be given back to it looking as it does.
+class DrawsOwnFocusRing {
+public:
+    virtual ~DrawsOwnFocusRing() = default;
+    virtual bool showsFocusRing() const = 0;
+};
+
 // A ring drawn over a view while it has the keyboard that it got from the keyboard (Tab, the
 // arrow keys, a menu opened with a key), so a person who does not use a mouse sees where they
 // are. It lies over the view's subviews (pictures fill a collection item) and takes no clicks.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -283,10 +284,7 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
 
     QWidget* area = host->view();
     // The control that has the keyboard gets it back when the new screen goes.
-    if (QWidget* focus = keyboardFocusIn(area); focus && focus != area) {
-        presented->m_returnFocus = focus;
-        presented->m_returnFocusReason = FocusRing::reasonToRestore(focus);
-    }
+    if (QWidget* focus = keyboardFocusIn(area); focus && focus != area) presented->keepReturnFocus(focus);
     // The keyboard does not stay with a field that the new screen covers: its editing ends
     // now, before keys typed for the new screen could reach it.
     (void)endEditing(area);
@@ -343,6 +341,19 @@ void ViewController::uncover()
     m_covered.clear();
 }
 
+void ViewController::keepReturnFocus(QWidget* control)
+{
+    m_returnFocus = control;
+    m_returnFocusReason = FocusRing::reasonToRestore(control);
+}
+
+void ViewController::giveFocusBack()
+{
+    QWidget* back = std::exchange(m_returnFocus, nullptr);
+    if (back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
+        back->setFocus(m_returnFocusReason);
+}
+
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
 {
     ViewController* host = presentationHost();
@@ -366,9 +377,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         presented->m_view->hide();
     }
     presented->uncover();
-    if (QWidget* back = presented->m_returnFocus; back && back->isVisible() && back->isEnabled())
-        back->setFocus(presented->m_returnFocusReason);
-    presented->m_returnFocus = nullptr;
+    presented->giveFocusBack();
     presented->sendAppearance(Appearance::DidDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 
@@ -511,10 +520,8 @@ void NavigationController::pushViewController(std::unique_ptr<ViewController> co
     // The control that opened the new screen gets the keyboard back when it is popped; a field
     // does not, so that none starts editing by itself when its screen comes back.
     if (QWidget* focus = outgoing && outgoing->isViewLoaded() ? keyboardFocusIn(outgoing->view()) : nullptr;
-        focus && focus != outgoing->view() && !qobject_cast<QLineEdit*>(focus)) {
-        incoming->m_returnFocus = focus;
-        incoming->m_returnFocusReason = FocusRing::reasonToRestore(focus);
-    }
+        focus && focus != outgoing->view() && !qobject_cast<QLineEdit*>(focus))
+        incoming->keepReturnFocus(focus);
     // A screen going out of sight takes no keyboard with it.
     if (outgoing && outgoing->isViewLoaded()) (void)endEditing(outgoing->view());
     showTop();
@@ -544,9 +551,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
         outgoing->sendAppearance(Appearance::DidDisappear, animated);
         incoming->sendAppearance(Appearance::DidAppear, animated);
     }
-    if (QWidget* back = outgoing->m_returnFocus;
-        back && back->isVisible() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus)
-        back->setFocus(outgoing->m_returnFocusReason);
+    outgoing->giveFocusBack();
     outgoing->deleteLater();
     return outgoing;
 }

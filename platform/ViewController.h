@@ -164,6 +164,10 @@ private:
     // A stack gives the keyboard back to the control that pushed a screen, as a presentation does.
     friend class NavigationController;
     ViewController* presentationHost();
+    // The control to give the keyboard back to when this screen goes, looking as it does now;
+    // and giving it back (to a control that can still take it).
+    void keepReturnFocus(QWidget* control);
+    void giveFocusBack();
     void uncover();
     bool present(ViewController* controller, bool owned, bool animated, std::function<void()> completion);
 

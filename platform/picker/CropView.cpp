@@ -146,7 +146,7 @@ void CropView::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
     // The arrow keys and plus and minus work here: show it, just inside the frame.
-    if (hasFocus() && m_ring) FocusRing::paint(p, frame);
+    if (showsFocusRing()) FocusRing::paint(p, frame);
 }
 
 void CropView::focusInEvent(QFocusEvent* event)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FocusRing.h"
 #include "platform/picker/CropGeometry.h"
 
 #include <QImage>
@@ -10,7 +11,7 @@ namespace ui::picker {
 // Shows a picture under a fixed square frame, with everything outside the frame dimmed. The
 // person drags the picture to move it and zooms it with the wheel, a pinch (touch screen or
 // touchpad) or the keyboard (+ and -; the arrow keys move it).
-class CropView : public QWidget {
+class CropView : public QWidget, public DrawsOwnFocusRing {
     Q_OBJECT
 public:
     explicit CropView(QWidget* parent = nullptr);
@@ -25,6 +26,8 @@ public:
     QRectF frameRect() const;
     // The part of the picture under the frame, at most 1024 pixels a side.
     QImage croppedImage() const;
+    // The picture wears a ring while the keyboard (not a click) has it.
+    bool showsFocusRing() const override { return hasFocus() && m_ring; }
 
 signals:
     void cropChanged();
