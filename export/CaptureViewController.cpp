@@ -362,10 +362,10 @@ std::unique_ptr<ui::MailComposeViewController> CaptureViewController::configured
     return composer;
 }
 
-void CaptureViewController::showSendMailErrorAlert()
+void CaptureViewController::showSendMailErrorAlert(const std::optional<QString>& why)
 {
-    auto alert = ui::AlertController::alertControllerWithTitle(qs(capture::kMailFailureTitle),
-                                                               qs(capture::kMailFailureMessage));
+    auto alert = ui::AlertController::alertControllerWithTitle(
+        qs(capture::kMailFailureTitle), why.value_or(qs(capture::kMailFailureMessage)));
     alert->addAction(
         ui::AlertAction::actionWithTitle(qs(capture::kMailFailureButton), ui::AlertActionStyle::Cancel));
     showAlert(std::move(alert));
@@ -377,12 +377,7 @@ void CaptureViewController::didFinishWithResult(ui::MailComposeViewController* c
 {
     if (result == ui::MailComposeResult::Failed) {
         // The mail did not go: the composer stays with what was typed, and says why.
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            qs(capture::kMailFailureTitle),
-            error.value_or(QStringLiteral("The mail program could not be started.")));
-        alert->addAction(
-            ui::AlertAction::actionWithTitle(qs(capture::kMailFailureButton), ui::AlertActionStyle::Cancel));
-        showAlert(std::move(alert));
+        showSendMailErrorAlert(error.value_or(QStringLiteral("The mail program could not be started.")));
         return;
     }
     controller->dismissViewControllerAnimated(true);

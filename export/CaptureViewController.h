@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ public:
 
     void sharelink();
     std::unique_ptr<ui::MailComposeViewController> configuredMailComposeViewController();
-    void showSendMailErrorAlert();
+    // "Could Not Send Email", with `why` the mail did not go, or the standard message.
+    void showSendMailErrorAlert(const std::optional<QString>& why = std::nullopt);
     void didFinishWithResult(ui::MailComposeViewController* controller, ui::MailComposeResult result,
                              const std::optional<QString>& error) override;
 

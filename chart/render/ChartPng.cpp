@@ -351,11 +351,13 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     struct Joiner {
         std::vector<std::thread>& pool;
         std::function<void()> stopAll;
-        ~Joiner()
+        void finish()
         {
             stopAll();
             for (auto& t : pool) t.join();
+            pool.clear();
         }
+        ~Joiner() { finish(); }
     } joiner{pool, [&] {
                  std::lock_guard lock(mutex);
                  stop = true;
@@ -369,40 +371,33 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
         // that did start do the work.
     }
 
+    if (settings.meanwhile) settings.meanwhile();
+    // Not a single thread: every band is painted here, in order.
+    std::optional<BandEncoder> own;
+    if (pool.empty()) {
+        own.emplace(width, bandHeight);
+        if (!own->ok()) throw std::bad_alloc();
+    }
     bool ok = true;
     uLong adler = adler32(0, nullptr, 0);
-    if (pool.empty()) {
-        // Not a single thread: every band is painted here, in order.
-        if (settings.meanwhile) settings.meanwhile();
-        BandEncoder encoder(width, bandHeight);
-        if (!encoder.ok()) throw std::bad_alloc();
-        for (int b = 0; b < bands && ok; ++b) {
+    for (int b = 0; b < bands && ok; ++b) {
+        Compressed c;
+        if (own) {
             const int top = b * bandHeight;
-            const Compressed c =
-                encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
-            adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
-            ok = put(device, c.idat, error);
+            c = own->encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+        } else {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done[std::size_t(b)].has_value() || broken; });
+            if (broken) break;
+            c = std::move(*done[std::size_t(b)]);
+            done[std::size_t(b)].reset();
+            written = b + 1;
+            changed.notify_all();
         }
-    } else {
-        if (settings.meanwhile) settings.meanwhile();
-        for (int b = 0; b < bands && ok; ++b) {
-            Compressed c;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return done[std::size_t(b)].has_value() || broken; });
-                if (broken) break;
-                c = std::move(*done[std::size_t(b)]);
-                done[std::size_t(b)].reset();
-                written = b + 1;
-                changed.notify_all();
-            }
-            adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
-            ok = put(device, c.idat, error);
-        }
+        adler = adler32_combine(adler, c.adler, z_off_t(c.rawBytes));
+        ok = put(device, c.idat, error);
     }
-    joiner.stopAll();
-    for (auto& t : pool) t.join();
-    pool.clear();
+    joiner.finish();
     if (failure) std::rethrow_exception(failure);
     if (!ok) return false;
 
