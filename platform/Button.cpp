@@ -207,15 +207,9 @@ void Button::paintEvent(QPaintEvent*)
     if (isDown() && backgroundImageForState(state).isNull() && imageForState(state).isNull()) {
         p.fillRect(r, QColor(0, 0, 0, 30));
     }
-    // A button reached with the keyboard shows that it has the focus.
-    if (hasFocus() && m_keyboardFocus) {
-        QPen ring(palette().color(QPalette::Highlight));
-        ring.setWidthF(2);
-        p.setPen(ring);
-        p.setBrush(Qt::NoBrush);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    // A button reached with the keyboard shows that it has the focus, with the ring every other
+    // control wears: light inside dark, so that it shows on a blue button as on a white row.
+    if (showsFocusRing()) FocusRing::paint(p, QRectF(r));
 }
 
 }  // namespace ui

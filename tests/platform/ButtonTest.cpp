@@ -183,7 +183,7 @@ TEST(FocusRings, ShowUnlessAClickBroughtTheKeyboard)
         QImage canvas(44, 44, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
         button->render(&canvas);
-        const bool painted = canvas.pixelColor(1, 22) == button->palette().color(QPalette::Highlight);
+        const bool painted = canvas.pixelColor(1, 22) == QColor(0, 122, 255);
         EXPECT_EQ(button->showsFocusRing(), painted);
         return painted;
     };
