@@ -18,7 +18,7 @@ FatherSiblingViewController::~FatherSiblingViewController() = default;
 
 void FatherSiblingViewController::loadView()
 {
-    auto* v = new entry::FormRootView;
+    auto* v = new QWidget;
     m_ui->setupUi(v);
     QFont title = m_ui->titleLabel->font();
     title.setPixelSize(18);

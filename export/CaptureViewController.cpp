@@ -9,6 +9,7 @@
 #include "platform/FocusRing.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageView.h"
+#include "platform/KeyboardWalk.h"
 #include "platform/Settings.h"
 #include "platform/View.h"
 #include "platform/photos/FolderPhotoLibrary.h"
@@ -192,7 +193,7 @@ void CaptureViewController::ClickOnOption(QObject* /*sender*/)
     if (menu->isHidden()) {
         menu->setVisible(true);
         // Opened with the keyboard: the menu takes it, on its first row.
-        if (m_ui->optionButton->hasFocus()) menu->focusEdgeRow(true);
+        if (m_ui->optionButton->hasFocus()) ui::keyboardInto(menu);
         return;
     }
     ui::handKeyboardBack({menu}, m_ui->optionButton);

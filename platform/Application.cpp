@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/KeyboardWalk.h"
 #include "platform/Storyboard.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 
@@ -106,6 +107,11 @@ void Window::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { followScreen(); });
 }
 
+bool Window::focusNextPrevChild(bool next)
+{
+    return moveKeyboard(this, next);
+}
+
 void Window::watchScreen()
 {
     QWindow* handle = windowHandle();
@@ -114,7 +120,8 @@ void Window::watchScreen()
     const auto follow = [this](QScreen* screen) {
         disconnect(m_screenArea);
         if (screen)
-            m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
+            m_screenArea =
+                connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
         followScreen();
     };
     connect(handle, &QWindow::screenChanged, this, follow);

@@ -39,6 +39,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go where the platform's one keyboard walk says (KeyboardWalk.h).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void watchScreen();

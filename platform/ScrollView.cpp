@@ -1,9 +1,11 @@
 #include "platform/ScrollView.h"
 
+#include "platform/KeyboardWalk.h"
 #include "platform/LayoutConstraint.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -186,7 +188,51 @@ void ScrollView::placeIndicators()
 
 bool ScrollView::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    return moveKeyboard(window(), next);
+}
+
+QMargins ScrollView::coveredMargins() const
+{
+    // Siblings stacked above the view that lie over it: small ones (floating buttons, not a
+    // screen presented over it) push what is to be shown away from the edge they are near.
+    QMargins covered;
+    QWidget* parent = parentWidget();
+    if (!parent) return covered;
+    const QRect view(viewport()->mapTo(parent, QPoint()), viewport()->size());
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<ScrollView*>(this)) + 1; i > 0 && i < siblings.size();
+         ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings.at(i));
+        if (!w || w->isWindow() || w->isHidden() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QRect over = w->geometry() & view;
+        if (over.isEmpty() || over.width() * 2 > view.width() || over.height() * 2 > view.height()) continue;
+        if (over.center().y() < view.center().y()) {
+            covered.setTop(std::max(covered.top(), over.bottom() + 1 - view.top()));
+        } else {
+            covered.setBottom(std::max(covered.bottom(), view.bottom() + 1 - over.top()));
+        }
+    }
+    return covered;
+}
+
+bool ScrollView::revealContentRect(const QRect& area)
+{
+    if (area.isEmpty()) return false;
+    const QPointF before = contentOffset();
+    const QRect shown = QRect(before.toPoint(), viewport()->size()).marginsRemoved(coveredMargins());
+    // Along one axis: the least move that shows [lo, hi) inside [start, end), else its start.
+    auto along = [](int lo, int hi, int start, int end, int offset) {
+        if (hi - lo > end - start || lo < start) return offset - (start - lo);
+        if (hi > end) return offset + (hi - end);
+        return offset;
+    };
+    const int x = along(area.left(), area.left() + area.width(), shown.left(), shown.left() + shown.width(),
+                        static_cast<int>(before.x()));
+    const int y = along(area.top(), area.top() + area.height(), shown.top(), shown.top() + shown.height(),
+                        static_cast<int>(before.y()));
+    setContentOffset(QPointF(x, y));
+    return contentOffset() != before;
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event)
@@ -270,6 +316,8 @@ bool ScrollView::handleMouse(QObject* watched, QEvent* event)
         m_pressGlobal = me->globalPosition();
         m_pressOffset = contentOffset();
         m_pressTarget = qobject_cast<QWidget*>(watched);
+        // A drag that starts on a text field selects its text, as it does on a desktop.
+        m_tracking = !qobject_cast<QLineEdit*>(m_pressTarget.data());
         return false;
     case QEvent::MouseMove: {
         if (!m_tracking || !(me->buttons() & Qt::LeftButton)) return false;

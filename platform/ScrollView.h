@@ -72,10 +72,16 @@ public:
     // Whether the mouse is dragging the content right now.
     bool isDragging() const { return m_panning; }
 
+    // Scrolls as little as needed to show `area` (content coordinates) whole, clear of the
+    // controls that float over the view's top and bottom edges (a back button laid over a
+    // chart); an area too large to show whole shows its start. Returns whether it scrolled.
+    bool revealContentRect(const QRect& area);
+
 protected:
-    // Tab moves the keyboard on without scrolling: the area would otherwise bring the subview
-    // that last had the keyboard into view, even as the keyboard leaves it. A content view that
-    // takes the keyboard shows its own focus (the chart scrolls its focused box into view).
+    // Tab goes where the window's one keyboard walk says, without scrolling: the area would
+    // otherwise bring the subview that last had the keyboard into view, even as the keyboard
+    // leaves it. A content view that takes the keyboard shows its own focus (the chart scrolls
+    // its focused box into view), and a list scrolls its items in as Tab reaches them.
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +98,8 @@ private:
     void placeIndicators();
     void placeBackgroundView();
     bool handleMouse(QObject* watched, QEvent* event);
+    // How far the controls floating over the view reach into it from its top and bottom.
+    QMargins coveredMargins() const;
 
     QWidget* m_container;
     QScrollBar* m_hIndicator = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include "platform/KeyboardWalk.h"
 #include "platform/View.h"
 
 #include <QApplication>
@@ -137,7 +138,11 @@ bool TextField::becomeFirstResponder()
 
 bool TextField::resignFirstResponder()
 {
-    if (hasFocus()) clearFocus();
+    if (hasFocus()) {
+        // Tab goes on from here, as it would had the field kept the keyboard.
+        setKeyboardStart(this);
+        clearFocus();
+    }
     endEditing();
     return true;
 }
