@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <deque>
 
 namespace {
 
@@ -28,51 +27,6 @@ QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The export screen's alerts, one at a time, each over the screen on top of its window when
-// it is due. The queue outlives the screens: a save that ends after Back or Home still says
-// how it ended, over whatever shows then.
-class AlertQueue : public QObject {
-public:
-    static AlertQueue& shared()
-    {
-        static QPointer<AlertQueue> queue;
-        if (!queue) queue = new AlertQueue(QCoreApplication::instance());
-        return *queue;
-    }
-
-    void show(ui::Window* window, std::unique_ptr<ui::AlertController> alert)
-    {
-        m_waiting.push_back(Waiting{window, std::move(alert)});
-        showNext();
-    }
-
-private:
-    explicit AlertQueue(QObject* parent) : QObject(parent) {}
-
-    void showNext()
-    {
-        while (!m_waiting.empty()) {
-            Waiting& next = m_waiting.front();
-            ui::ViewController* top = next.window ? next.window->visibleViewController() : nullptr;
-            if (top && qobject_cast<ui::AlertController*>(top)) {
-                // Alerts are modal and come one at a time: this one waits for the one up now.
-                connect(top, &QObject::destroyed, this, &AlertQueue::showNext, Qt::UniqueConnection);
-                return;
-            }
-            std::unique_ptr<ui::AlertController> alert = std::move(next.alert);
-            m_waiting.pop_front();
-            // Without its window (the application is closing) there is nobody to tell.
-            if (top) top->presentViewController(std::move(alert), true);
-        }
-    }
-
-    struct Waiting {
-        QPointer<ui::Window> window;
-        std::unique_ptr<ui::AlertController> alert;
-    };
-    std::deque<Waiting> m_waiting;
-};
 
 std::unique_ptr<ui::AlertController> saveAlert(capture::SaveOutcome outcome)
 {
@@ -296,7 +250,8 @@ void CaptureViewController::save()
                 QCoreApplication::instance(),
                 [report, outcome] {
                     if (CaptureViewController* screen = report->screen.data()) --screen->m_savesInFlight;
-                    AlertQueue::shared().show(report->window, saveAlert(outcome));
+                    if (ui::Window* window = report->window.data())
+                        window->presentOverVisibleViewController(saveAlert(outcome));
                 },
                 Qt::QueuedConnection);
         });
@@ -386,5 +341,5 @@ void CaptureViewController::didFinishWithResult(ui::MailComposeViewController* c
 
 void CaptureViewController::showAlert(std::unique_ptr<ui::AlertController> alert)
 {
-    AlertQueue::shared().show(windowOfView(), std::move(alert));
+    if (ui::Window* window = windowOfView()) window->presentOverVisibleViewController(std::move(alert));
 }

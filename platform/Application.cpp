@@ -107,6 +107,12 @@ void Window::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { followScreen(); });
 }
 
+void Window::presentOverVisibleViewController(std::unique_ptr<ViewController> controller)
+{
+    ViewController::presentOverTop([window = QPointer<Window>(this)] { return window ? window->visibleViewController() : nullptr; },
+                                   std::move(controller));
+}
+
 bool Window::focusNextPrevChild(bool next)
 {
     return moveKeyboard(this, next);

@@ -35,6 +35,9 @@ public:
     // The screen on top now: the last screen presented over the others, otherwise the top of
     // the root's navigation stack, otherwise the root screen; nullptr without a root.
     ViewController* visibleViewController() const;
+    // Shows `controller` over the screen on top when it is due: now, or once the alert up now
+    // has gone (alerts come one at a time); nothing shows it once the window has gone.
+    void presentOverVisibleViewController(std::unique_ptr<ViewController> controller);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -127,6 +127,8 @@ public:
     // for a cell when the item has none in view.
     QString accessibleNameOfItem(IndexPath ip);
     void pressItem(IndexPath ip);
+    // The item's place in the content; empty for an item that does not exist.
+    QRect itemFrame(IndexPath ip) const { return frameOfItem(ip); }
     // Items in item order, through the sections.
     std::int64_t itemCount() const;
     std::optional<IndexPath> itemAtOrdinal(std::int64_t ordinal) const;

@@ -131,7 +131,14 @@ Color TextField::placeholderColor() const
 bool TextField::becomeFirstResponder()
 {
     if (focusPolicy() == Qt::NoFocus || !isEnabled()) return false;
+    const bool had = hasFocus();
     setFocus(Qt::OtherFocusReason);
+    // Given the keyboard, a field shows its cursor after its text, nothing selected: keys
+    // typed next add to the text.
+    if (!had) {
+        deselect();
+        setCursorPosition(static_cast<int>(text().size()));
+    }
     m_editing = true;
     return true;
 }
