@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -35,11 +36,31 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
     // indicators follow them and can be dragged.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fade = new QTimer(this);
+    m_fade->setSingleShot(true);
+    m_fade->setInterval(1500);
+    connect(m_fade, &QTimer::timeout, this, [this] {
+        // One the pointer rests on, or that is being dragged, stays.
+        for (QScrollBar* bar : {m_hIndicator, m_vIndicator}) {
+            if (bar->isVisible() && (bar->underMouse() || bar->isSliderDown())) {
+                m_fade->start();
+                return;
+            }
+        }
+        m_indicatorsShown = false;
+        placeIndicators();
+    });
     m_hIndicator = makeIndicator(horizontalScrollBar());
     m_vIndicator = makeIndicator(verticalScrollBar());
     followBars();
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        flashIndicators();
+        didScroll();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        flashIndicators();
+        didScroll();
+    });
     sizeContainer();
 }
 
@@ -151,7 +172,10 @@ QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
                   " border: 1px solid rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
                   "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { followBars(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        followBars();
+        flashIndicators();
+    });
     connect(bar, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
     connect(indicator, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
     return indicator;
@@ -180,8 +204,8 @@ void ScrollView::placeIndicators()
     const bool v = m_vIndicator->maximum() > m_vIndicator->minimum();
     m_hIndicator->setGeometry(0, height() - thickness, width() - (v ? thickness : 0), thickness);
     m_vIndicator->setGeometry(width() - thickness, 0, thickness, height() - (h ? thickness : 0));
-    m_hIndicator->setVisible(h);
-    m_vIndicator->setVisible(v);
+    m_hIndicator->setVisible(h && m_indicatorsShown);
+    m_vIndicator->setVisible(v && m_indicatorsShown);
     m_hIndicator->raise();
     m_vIndicator->raise();
 }
@@ -233,6 +257,21 @@ bool ScrollView::revealContentRect(const QRect& area)
                         static_cast<int>(before.y()));
     setContentOffset(QPointF(x, y));
     return contentOffset() != before;
+}
+
+void ScrollView::flashIndicators()
+{
+    if (!m_fade) return;
+    m_indicatorsShown = true;
+    placeIndicators();
+    m_fade->start();
+}
+
+void ScrollView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // As a phone does when a scroll view appears: the indicators say there is more to see.
+    flashIndicators();
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event)

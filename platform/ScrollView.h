@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 class QScrollBar;
+class QTimer;
 
 namespace ui {
 
@@ -21,7 +22,10 @@ public:
 
 // A view that shows part of a larger content area and scrolls it: by dragging the content
 // with the mouse (a press and release without movement stays a tap for the view under the
-// pointer), with the wheel and with its scroll bars. The scroll view's subviews live in
+// pointer), with the wheel and with its scroll indicators. The indicators are thin bars laid
+// over the content's edges that show while the content moves (and briefly when the view
+// appears or its content changes size), then fade, so that they hide nothing for long; while
+// the pointer is on one, it stays and can be dragged. The scroll view's subviews live in
 // content coordinates, origin at the content's top-left corner; the content size alone
 // decides how far it scrolls. Subviews reaching past the content size still show where the
 // scroll view is larger than its content. It has no background of its own unless one is set.
@@ -85,6 +89,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     // Called after every change of the content offset.
     virtual void didScroll();
@@ -96,6 +101,8 @@ private:
     // Copies range, page, step and value of the area's hidden bars to the indicators.
     void followBars();
     void placeIndicators();
+    // Shows the indicators for a while (when there is something to scroll).
+    void flashIndicators();
     void placeBackgroundView();
     bool handleMouse(QObject* watched, QEvent* event);
     // How far the controls floating over the view reach into it from its top and bottom.
@@ -104,6 +111,8 @@ private:
     QWidget* m_container;
     QScrollBar* m_hIndicator = nullptr;
     QScrollBar* m_vIndicator = nullptr;
+    QTimer* m_fade = nullptr;
+    bool m_indicatorsShown = false;
     QPointer<QWidget> m_contentView;
     QPointer<QWidget> m_backgroundView;
     QSizeF m_contentSize;
