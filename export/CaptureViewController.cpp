@@ -20,7 +20,6 @@
 #include <QPointer>
 #include <QUrl>
 
-
 namespace {
 
 QString qs(std::string_view text)

@@ -275,11 +275,13 @@ public:
     }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
     QStringList actionNames() const override
     {
-        return isValid() && m_list->isEnabled() ? QStringList{pressAction(), setFocusAction()} : QStringList();
+        return isValid() && m_list->isEnabled() ? QStringList{pressAction(), setFocusAction()}
+                                                : QStringList();
     }
     void doAction(const QString& name) override
     {
@@ -301,7 +303,10 @@ private:
 // that shows it when it has one, else a stand-in that reads the item's name from the list.
 class ListItemsAccessible : public QAccessibleWidget {
 public:
-    ListItemsAccessible(QWidget* content, ListView* list) : QAccessibleWidget(content, QAccessible::List), m_list(list) {}
+    ListItemsAccessible(QWidget* content, ListView* list)
+        : QAccessibleWidget(content, QAccessible::List),
+          m_list(list)
+    {}
     ~ListItemsAccessible() override
     {
         for (const auto& [ip, id] : m_standIns) QAccessible::deleteAccessibleInterface(id);

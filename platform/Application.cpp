@@ -109,8 +109,9 @@ void Window::showEvent(QShowEvent* event)
 
 void Window::presentOverVisibleViewController(std::unique_ptr<ViewController> controller)
 {
-    ViewController::presentOverTop([window = QPointer<Window>(this)] { return window ? window->visibleViewController() : nullptr; },
-                                   std::move(controller));
+    ViewController::presentOverTop(
+        [window = QPointer<Window>(this)] { return window ? window->visibleViewController() : nullptr; },
+        std::move(controller));
 }
 
 bool Window::focusNextPrevChild(bool next)

@@ -146,7 +146,9 @@ ViewController::~ViewController()
     }
     if (m_presenting && m_presenting->m_presented == this) {
         m_presenting->m_presented = nullptr;
-        if (!waiting().empty()) QMetaObject::invokeMethod(qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
+        if (!waiting().empty())
+            QMetaObject::invokeMethod(
+                qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
     }
     uncover();
     if (m_parent) {
@@ -285,14 +287,15 @@ bool ViewController::mustWaitToPresent()
     return presentationHost()->m_presented || qobject_cast<AlertController*>(presentationHost());
 }
 
-void ViewController::wait(std::function<ViewController*()> host, ViewController* screen, bool owned, bool animated,
-                          std::function<void()> completion)
+void ViewController::wait(std::function<ViewController*()> host, ViewController* screen, bool owned,
+                          bool animated, std::function<void()> completion)
 {
     if (owned) screen->setParent(qApp);
     waiting().push_back(Waiting{std::move(host), screen, owned, animated, std::move(completion)});
 }
 
-void ViewController::presentOverTop(std::function<ViewController*()> top, std::unique_ptr<ViewController> controller)
+void ViewController::presentOverTop(std::function<ViewController*()> top,
+                                    std::unique_ptr<ViewController> controller)
 {
     if (!controller) return;
     wait(std::move(top), controller.release(), true, true, {});
@@ -338,7 +341,8 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
     if (host->mustWaitToPresent()) {
         // One at a time: it is shown when the screen (or alert) up now goes.
         // Asked of an alert, it comes up over the screen the alert was shown over.
-        ViewController* over = qobject_cast<AlertController*>(host) && host->m_presenting ? host->m_presenting : host;
+        ViewController* over =
+            qobject_cast<AlertController*>(host) && host->m_presenting ? host->m_presenting : host;
         wait([h = QPointer<ViewController>(over)] { return h.data(); }, presented, owned, animated,
              std::move(completion));
         return true;
@@ -462,7 +466,9 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     if (completion) completion();
     // A screen that waited for this one comes up once this dismissal is over.
-    if (!waiting().empty()) QMetaObject::invokeMethod(qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
+    if (!waiting().empty())
+        QMetaObject::invokeMethod(
+            qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
 }
 
 // ---- navigation ---------------------------------------------------------------------

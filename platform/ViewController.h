@@ -133,7 +133,8 @@ public:
     // Shows `controller` over whichever screen `top` names when it is due: now, when that
     // screen is free to present, or else as soon as it is (the alert up now has gone). Nothing
     // is shown when `top` names none by then.
-    static void presentOverTop(std::function<ViewController*()> top, std::unique_ptr<ViewController> controller);
+    static void presentOverTop(std::function<ViewController*()> top,
+                               std::unique_ptr<ViewController> controller);
 
     ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
