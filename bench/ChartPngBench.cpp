@@ -8,7 +8,7 @@
 #include <QIODevice>
 
 #include "BenchFamily.h"
-#include "chart/render/ChartPng.h"
+#include "chart/png/ChartPng.h"
 #include "resources/Resources.h"
 
 namespace {

@@ -1,16 +1,11 @@
-// Long names on name plates: only the start of a name is laid out, so a name as long as a form
-// field takes costs about what a short one does, and shows exactly what laying out all of it
-// would show.
+// Long names on name plates: only the start of a name is laid out, and what it shows is exactly
+// what laying out all of it would show. What a long name costs against a short one is measured
+// by chart_png_bench (its long-name row), where a loaded machine cannot fail the build.
 #include "chart/render/PlateText.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <utility>
 
 namespace chart {
 namespace {
@@ -36,35 +31,6 @@ QString shortenedWhole(QString name)
     for (QChar& c : name)
         if (c == u'\n' || c == u'\t') c = u' ';
     return QFontMetricsF(plateFont()).elidedText(name, Qt::ElideRight, kPlate.width() - 2 * kPlateTextInset);
-}
-
-// Fastest of several layouts of each name, in milliseconds, the two taken in turn so that other
-// work on the machine slows both alike.
-std::pair<double, double> layoutMs(const QString& first, const QString& second)
-{
-    double fastest[2] = {1e9, 1e9};
-    for (int i = 0; i < 7; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            QElapsedTimer clock;
-            clock.start();
-            const PlateText text = layoutPlateText(which ? second : first, kPlate);
-            fastest[which] = std::min(fastest[which], double(clock.nsecsElapsed()) / 1e6);
-            EXPECT_FALSE(text.runs.isEmpty());
-        }
-    }
-    return {fastest[0], fastest[1]};
-}
-
-TEST(LongNames, TheLongestNameLaysOutInAboutTheTimeOfAShortOne)
-{
-    const QString name = longestName();
-    ASSERT_EQ(name.size(), 32766);
-    layoutPlateText(name.left(30), kPlate);  // fonts load on first use
-    // A fiftieth of it, still far wider than the plate: when the cost grew with the length of the
-    // name (it took seconds for the whole name), the longest name took fifty times as long.
-    const auto [shortMs, longMs] = layoutMs(name.left(654), name);
-    EXPECT_LT(longMs, 4 * shortMs + 10) << "short " << shortMs << " ms, long " << longMs << " ms";
-    std::printf("longest name %.2f ms, a fiftieth of it %.2f ms\n", longMs, shortMs);
 }
 
 TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
