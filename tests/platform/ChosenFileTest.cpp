@@ -13,6 +13,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "tests/support/PipeWriter.h"
 
 namespace {
@@ -51,6 +55,7 @@ TEST_F(ChosenFiles, OnlyRegularFilesAreReadAndNothingWaitsForAWriter)
     struct Case {
         QString path;
         ChosenFile::Kind kind;
+        bool writerHoldsThePipe = false;
     };
     const Case cases[] = {
         {png, ChosenFile::Kind::Picture},
@@ -64,14 +69,31 @@ TEST_F(ChosenFiles, OnlyRegularFilesAreReadAndNothingWaitsForAWriter)
         {bytes("notes.png", "not a picture\n"), ChosenFile::Kind::NoPicture},
         {path("missing.png"), ChosenFile::Kind::NoPicture},
         {pipe, ChosenFile::Kind::NoPicture},
+        // Reading would wait here for the writer's first byte, which never comes.
+        {pipe, ChosenFile::Kind::NoPicture, true},
         {QStringLiteral("/dev/zero"), ChosenFile::Kind::NoPicture},
         {path("folder.png"), ChosenFile::Kind::NoPicture},
     };
+    const std::string pipeName = QFile::encodeName(pipe).toStdString();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        testsupport::LateWriter writer(QFile::encodeName(pipe).toStdString());
-        const ChosenFile file = ui::picker::readChosenFile(c.path);
-        EXPECT_FALSE(writer.stop()) << "the pipe was opened to wait for a writer";
+        SCOPED_TRACE(c.path.toStdString() + (c.writerHoldsThePipe ? " held open by a writer" : ""));
+        std::unique_ptr<testsupport::HeldWriter> held;
+        std::unique_ptr<testsupport::LateWriter> late;
+        if (c.writerHoldsThePipe) {
+            held = std::make_unique<testsupport::HeldWriter>(pipeName);
+            ASSERT_TRUE(held->isHolding());
+        } else {
+            late = std::make_unique<testsupport::LateWriter>(pipeName);
+        }
+        auto reading = std::async(std::launch::async, [&] { return ui::picker::readChosenFile(c.path); });
+        const bool atOnce = reading.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+        // Whatever still waits on the pipe is let go now.
+        held.reset();
+        EXPECT_TRUE(atOnce) << "reading waited on the pipe";
+        if (late) {
+            EXPECT_FALSE(late->stop()) << "the pipe was opened to wait for a writer";
+        }
+        const ChosenFile file = reading.get();
         EXPECT_EQ(file.kind, c.kind);
         EXPECT_EQ(file.picture.isNull(), c.kind != ChosenFile::Kind::Picture);
         if (c.kind == ChosenFile::Kind::Picture) {
