@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 #include "platform/ImagePickerController.h"
 #include "platform/picker/CameraSource.h"
+#include "platform/picker/ChosenFile.h"
 #include "platform/picker/CropGeometry.h"
 #include "platform/picker/CropView.h"
+#include "tests/platform/LargePictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -321,6 +323,28 @@ struct ScopedEnv {
     const char* name;
     QByteArray old;
 };
+
+TEST_F(Picker, PhotosAsPhonesTakeThemOpenInTheEditStep)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"48 MP", 8000, 6000}, Case{"200 MP", 16320, 12240}}) {
+        SCOPED_TRACE(c.name);
+        recorder.picks.clear();
+        const QString path = file(QString::fromLatin1(c.name) + ".jpg");
+        ASSERT_TRUE(testpictures::writeFile(path, testpictures::flatJpeg(c.width, c.height)));
+        openInEditStep(path);
+        click("chooseButton");
+        ASSERT_EQ(recorder.picks.size(), 1u);
+        // Read at the size the crop needs, in its proportions; the crop is the shorter side.
+        const QSize read = recorder.picks[0].originalImage.qimage().size();
+        EXPECT_EQ(read.height(), ui::picker::kNeededShorterSide);
+        EXPECT_NEAR(double(read.width()) / read.height(), double(c.width) / c.height, 0.01);
+        EXPECT_EQ(recorder.picks[0].editedImage.qimage().size(), QSize(1024, 1024));
+    }
+}
 
 TEST_F(Picker, DialogStartsInThePicturesFolderOrElseAtHome)
 {
