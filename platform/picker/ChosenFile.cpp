@@ -68,7 +68,8 @@ ChosenFile readChosenFile(const QString& path)
     return {ChosenFile::Kind::Picture, std::move(picture)};
 }
 
-void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done)
+void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done,
+                         std::function<ChosenFile(const QString&)> read)
 {
     // The worker holds only the promise: nothing of the caller, which may be gone when the
     // file has been read. The watcher belongs to the context and goes with it.
@@ -80,9 +81,9 @@ void readChosenFileLater(const QString& path, QObject* context, std::function<vo
         done(future.resultCount() > 0 ? future.result() : ChosenFile{});
     });
     watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, path] {
+    QThreadPool::globalInstance()->start([promise, path, read = std::move(read)] {
         promise->start();
-        promise->addResult(readChosenFile(path));
+        promise->addResult(read(path));
         promise->finish();
     });
 }

@@ -40,8 +40,10 @@ QSize neededSize(QSize stored);
 // a small file that unpacks to gigabytes is no picture. Runs on any thread.
 ChosenFile readChosenFile(const QString& path);
 
-// Reads the file on a worker thread and calls `done` with the result on `context`'s thread,
-// unless `context` has been deleted by then. The caller's thread never waits for the file.
-void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done);
+// Reads the file with `read` on a worker thread and calls `done` with the result on
+// `context`'s thread, unless `context` has been deleted by then. The caller's thread never
+// waits for the file.
+void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done,
+                         std::function<ChosenFile(const QString&)> read = readChosenFile);
 
 }  // namespace ui::picker
