@@ -17,6 +17,13 @@ protected:
     {
         Road::SetUp();
         ui::ImagePickerController::setFileDialog({});
+        // The dialog opens on the test's Pictures folder, which holds a photo.
+        ASSERT_TRUE(QDir().mkpath(picturesFolder()));
+        QFile dirs(m_tmp.filePath("config/user-dirs.dirs"));
+        ASSERT_TRUE(QDir().mkpath(m_tmp.filePath("config")) && dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" + picturesFolder().toUtf8() + "\"\n");
+        preparePortrait(QColor(230, 180, 150));
+        ASSERT_TRUE(QFile::copy(m_dialogAnswer, picturesFolder() + "/portrait.png"));
     }
 
     // Runs `act` with the file dialog once it is on screen. The dialog runs its own event
