@@ -8,7 +8,7 @@
 #include <QIODevice>
 
 #include "BenchFamily.h"
-#include "chart/render/ChartPng.h"
+#include "chart/png/ChartPng.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -66,6 +66,41 @@ void BM_ChartPngLongNames(benchmark::State& state)
     timeChartPng(state, in);
 }
 
+// Five people whose names are made of characters that draw nothing of their own: a letter with
+// the marks of a full form field, the same with 100,000 marks, 32,766 joiners, and 100,000
+// direction controls (embeddings opened and closed again). A plate keeps the start of each long
+// run of them, so these rows stay close to the long names above (they took seconds).
+void timeChartPngNamed(benchmark::State& state, const std::string& name)
+{
+    chart::ChartInput in;
+    in.sibling = 1;
+    in.child = 0;
+    in.kinvorraArr = {name, name, "", name, name, name, "", "", ""};
+    timeChartPng(state, in);
+}
+
+std::string repeatedText(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+void BM_ChartPngMarkNames(benchmark::State& state)
+{
+    timeChartPngNamed(state, "a" + repeatedText("\xCC\x81", int(state.range(0))));
+}
+
+void BM_ChartPngJoinerNames(benchmark::State& state)
+{
+    timeChartPngNamed(state, repeatedText("\xE2\x80\x8D", 32766));
+}
+
+void BM_ChartPngDirectionControlNames(benchmark::State& state)
+{
+    timeChartPngNamed(state, repeatedText("\xE2\x80\xAB\xE2\x80\xAC", 50000));
+}
+
 // The chart picture that "Preview" makes, for comparison: painted whole, not encoded.
 void BM_ChartPicture(benchmark::State& state)
 {
@@ -82,6 +117,9 @@ void BM_ChartPicture(benchmark::State& state)
 
 BENCHMARK(BM_ChartPng)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChartPngLongNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPngMarkNames)->Arg(32765)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPngJoinerNames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartPngDirectionControlNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChartPicture)->Arg(16)->Arg(110)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

@@ -8,14 +8,16 @@
 #
 # SIZES (default "16 110 1000") picks the family sizes; families of 1,000 people or more get at
 # most LARGE_RUNS runs (default 3), as dot takes half a minute on them. PEER names the script
-# that turns a family into dot's input (default /work/shared/peers/family2dot.py).
+# that turns a family into dot's input (default ../shared/peers/family2dot.py from the project's
+# root, wherever the script is run from).
 set -euo pipefail
 
 build=${1:-build}
 runs=${2:-10}
 sizes=${SIZES:-16 110 1000}
 large_runs=${LARGE_RUNS:-3}
-peer=${PEER:-/work/shared/peers/family2dot.py}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+peer=${PEER:-$root/../shared/peers/family2dot.py}
 chartpng="$build/tools/chartpng/chartpng"
 
 for tool in hyperfine dot python3; do

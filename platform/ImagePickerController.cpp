@@ -4,17 +4,16 @@
 #include "platform/picker/CameraStep.h"
 #include "platform/picker/ChosenFile.h"
 #include "platform/picker/EditStep.h"
+#include "platform/picker/LibraryStep.h"
 #include "platform/picker/PickerStyle.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -37,6 +36,12 @@ ImagePickerController::CameraSourceFactory& cameraFactory()
 {
     static ImagePickerController::CameraSourceFactory factory;
     return factory;
+}
+
+ImagePickerController::FileReader& fileReader()
+{
+    static ImagePickerController::FileReader reader;
+    return reader;
 }
 
 bool allows(const std::vector<std::string>& mediaTypes, const char* type)
@@ -132,31 +137,30 @@ void ImagePickerController::setCameraSourceFactory(CameraSourceFactory factory)
     cameraFactory() = std::move(factory);
 }
 
+void ImagePickerController::setFileReader(FileReader reader)
+{
+    fileReader() = std::move(reader);
+}
+
 void ImagePickerController::loadView()
 {
+    // Each step paints its own page; the root paints nothing, so that the library step can
+    // leave the screen below in sight.
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("imagePicker"));
-    picker::stylePickerPage(root);
     m_pages = new QStackedLayout(root);
 
-    // What shows behind the file dialog while it is open.
-    m_libraryPage = new QWidget;
-    m_libraryPage->setObjectName(QStringLiteral("libraryPage"));
-    picker::stylePickerPage(m_libraryPage);
-    auto* hint = new QLabel(QStringLiteral("Photos"), m_libraryPage);
-    hint->setAlignment(Qt::AlignCenter);
-    QFont hintFont = hint->font();
-    hintFont.setPixelSize(17);
-    hint->setFont(hintFont);
-    hint->setStyleSheet(QStringLiteral("color: #8e8e93;"));
-    auto* libraryLayout = new QVBoxLayout(m_libraryPage);
-    libraryLayout->addWidget(hint);
-
+    m_libraryStep = new picker::LibraryStep;
     m_cameraStep = new picker::CameraStep;
     m_editStep = new picker::EditStep;
-    m_pages->addWidget(m_libraryPage);
+    m_pages->addWidget(m_libraryStep);
     m_pages->addWidget(m_cameraStep);
     m_pages->addWidget(m_editStep);
+
+    // A read still under way is dropped as the picker goes.
+    connect(m_libraryStep, &picker::LibraryStep::cancelled, this, [this] {
+        if (isAppeared()) cancel();
+    });
 
     connect(m_editStep, &picker::EditStep::chosen, this, [this] {
         if (!isAppeared() || m_original.isNull()) return;
@@ -182,13 +186,16 @@ void ImagePickerController::loadView()
 
 void ImagePickerController::viewWillAppear(bool)
 {
+    // A presentation over the whole window fills the presented view; here the steps do.
+    view()->setAutoFillBackground(false);
     ++m_session;
     m_original = QImage();
     m_url = QUrl();
     m_editStep->setImage(QImage());
     m_cameraStep->stop();
     const bool camera = m_sourceType == ImagePickerControllerSourceType::Camera;
-    m_pages->setCurrentWidget(camera ? static_cast<QWidget*>(m_cameraStep) : m_libraryPage);
+    m_libraryStep->showChoosing();
+    m_pages->setCurrentWidget(camera ? static_cast<QWidget*>(m_cameraStep) : m_libraryStep);
 }
 
 void ImagePickerController::viewDidAppear(bool)
@@ -210,6 +217,7 @@ void ImagePickerController::viewDidAppear(bool)
 void ImagePickerController::viewWillDisappear(bool)
 {
     ++m_session;
+    m_libraryStep->showChoosing();
     m_cameraStep->stop();
 }
 
@@ -239,11 +247,12 @@ void ImagePickerController::pickFromLibrary()
 void ImagePickerController::takeChosenFile(const QString& path)
 {
     // Read and decoded off the main thread, so that a large picture or a slow disk never holds
-    // the window; the result counts only while this appearance lasts.
+    // the window; the result counts only while this appearance lasts (Cancel ends it).
     const std::uint64_t session = m_session;
-    picker::readChosenFileLater(path, this, [this, session, url = QUrl::fromLocalFile(path)](
-                                                const picker::ChosenFile& file) {
+    m_libraryStep->showReading();
+    auto done = [this, session, url = QUrl::fromLocalFile(path)](const picker::ChosenFile& file) {
         if (session != m_session || !isAppeared()) return;
+        m_libraryStep->showChoosing();
         switch (file.kind) {
         case picker::ChosenFile::Kind::Movie:
             finish(ImagePickerInfo{kMediaTypeMovie, Image(), Image(), url});
@@ -261,7 +270,9 @@ void ImagePickerController::takeChosenFile(const QString& path)
         } else {
             finish(ImagePickerInfo{kMediaTypeImage, Image(file.picture), Image(), url});
         }
-    });
+    };
+    picker::readChosenFileLater(path, this, std::move(done),
+                                fileReader() ? fileReader() : FileReader(picker::readChosenFile));
 }
 
 void ImagePickerController::startCamera()

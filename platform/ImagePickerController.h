@@ -21,6 +21,8 @@ namespace picker {
 class CameraSource;
 class CameraStep;
 class EditStep;
+class LibraryStep;
+struct ChosenFile;
 }  // namespace picker
 
 enum class ImagePickerControllerSourceType : int {
@@ -62,7 +64,9 @@ public:
 //
 // Each appearance starts afresh: the file dialog opens from the event loop right after the
 // picker appeared (presenting never waits for it), the camera starts as the picker appears,
-// and both stop when it goes.
+// and both stop when it goes. Behind the file dialog the screen the picker was presented from
+// stays in sight, dimmed; the chosen file is read off the main thread, and while it is read
+// the picker can be cancelled ("Cancel", Escape): a read that ends after that is dropped.
 class ImagePickerController : public ViewController {
     Q_OBJECT
 public:
@@ -92,6 +96,10 @@ public:
     // Makes the camera the picker shows; an empty factory means the system's default camera.
     using CameraSourceFactory = std::function<std::unique_ptr<picker::CameraSource>()>;
     static void setCameraSourceFactory(CameraSourceFactory factory);
+    // Reads the chosen file, on a worker thread (a slow disk stands in for it here); an empty
+    // reader means picker::readChosenFile.
+    using FileReader = std::function<picker::ChosenFile(const QString& path)>;
+    static void setFileReader(FileReader reader);
 
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -110,7 +118,7 @@ private:
     void cancel();
 
     QStackedLayout* m_pages = nullptr;
-    QWidget* m_libraryPage = nullptr;
+    picker::LibraryStep* m_libraryStep = nullptr;
     picker::CameraStep* m_cameraStep = nullptr;
     picker::EditStep* m_editStep = nullptr;
     // Counts appearances and disappearances, so that work started for one appearance is

@@ -2,17 +2,41 @@
 
 #include "platform/KeyboardWalk.h"
 #include "platform/View.h"
+#include "textruns/QuietRuns.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QValidator>
 
 namespace ui {
 namespace {
 bool g_endEditingSuppressed = false;
-}
+
+// Keeps the start of every long run of marks, joiners and direction controls in the field's
+// text (textruns::boundedStart), whether typed, pasted, dropped or set. The line edit lays out
+// its whole text on every change, and such runs cost it by the square of their length: one
+// letter with 32,765 marks took seconds each time. It runs before that layout, so such a text is
+// never laid out whole.
+class QuietRunBound : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override
+    {
+        const std::u16string_view units(QStringView(text).utf16(), std::size_t(text.size()));
+        const textruns::Bounded bounded = textruns::boundedStart(units);
+        if (!bounded.cut) return Acceptable;
+        // The cursor stays after the same characters: what is kept before it is the bounded
+        // start of the text before it.
+        cursor = int(textruns::boundedStart(units.substr(0, std::size_t(cursor))).text.size());
+        text = QString::fromStdU16String(bounded.text);
+        return Acceptable;
+    }
+};
+}  // namespace
 
 void TextField::setEndEditingSuppressed(bool suppressed)
 {
@@ -26,6 +50,7 @@ bool TextField::endEditingSuppressed()
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new QuietRunBound(this));
     // QLineEdit reports a typed change with textEdited before textChanged, so m_lastText
     // still holds the text before the change when onTextEdited runs. It is read back from
     // the field rather than from the signal because a refused change is undone in between.

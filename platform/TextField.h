@@ -43,6 +43,9 @@ public:
 // the field does not have the keyboard, or as usual when it does. Buttons do not take the
 // keyboard away from it, so editing ends only when another field takes the keyboard, the
 // field resigns, or its window area goes away.
+// However text arrives, a run of more than textruns::kMaxQuietRun marks, joiners or direction
+// controls keeps only its start: laying out the rest would cost the field seconds and show
+// nothing more.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // records; the cousin step places the first record's cousins itself and hands the second
 // record's to the later-cousin operations.
 
+#include <algorithm>
 #include <optional>
 
 #include "ChartBuilder.h"
@@ -15,6 +16,17 @@ std::int64_t recordWidth(const FatherSiblingSummary& d)
 {
     return d.Married == 1 ? 2 : 1;
 }
+
+// The least distance between the centres of the last cousin of a group's first record and the
+// first of its second record, as the tables keep it whenever the first record is married. A
+// first record with children but no spouse has one box on the parents' row where a married one
+// has two, so the second record's boxes, and the cousins the tables hang from them, stand 200
+// points nearer, over the first record's cousins: the second record's first cousin is then
+// moved outward to this distance, and its later cousins follow it at their own steps.
+constexpr double kCousinSpacing = 110;
+// Centres are sums of a fractional anchor and whole steps: a distance the tables give exactly
+// may come out a little short.
+constexpr double kRounding = 1e-6;
 
 // The records of one group, as indexes into the father's-sibling summaries.
 struct Group {
@@ -111,6 +123,56 @@ std::optional<Point> secondRecordCentre(std::int64_t c2, bool firstOfRecord, std
     }
 }
 
+// The centre of the box of the group's cousin placed before the current one (the last but
+// one entry of the group's list), if there is one.
+std::optional<Point> previousCousin(const ChartBuilder& b, const TagList& list)
+{
+    const auto k = static_cast<std::int64_t>(list.size()) - 2;
+    if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
+    return b.center(b.boxAt(list, k));
+}
+
+std::optional<Point> boxCentreAt(const ChartBuilder& b, const TagList& list, std::int64_t k)
+{
+    if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
+    return b.center(b.boxAt(list, k));
+}
+
+// Keeps the box of a second record's first cousin at least kCousinSpacing outward (leftwards in
+// the left group) of the cousin before it, the first record's outermost. Tells whether it moved.
+bool keepOutwardOfPrevious(ChartBuilder& b, ElementId box, const TagList& list, bool left)
+{
+    const auto before = previousCousin(b, list);
+    if (!before) return false;
+    Point at = b.center(box);
+    const double outward = left ? before->x - at.x : at.x - before->x;
+    if (outward >= kCousinSpacing - kRounding) return false;
+    at.x = left ? before->x - kCousinSpacing : before->x + kCousinSpacing;
+    b.setCenter(box, at);
+    return true;
+}
+
+// Where the drop line of a group's second record stands, when it has one (its spouse is named):
+// 100 points from the sibling's centre towards the spouse's, as the father's-siblings row draws it.
+std::optional<double> secondRecordDropLine(ChartBuilder& b, bool left)
+{
+    const ChartState& s = b.state();
+    const auto& summaries = s.finalDictArray;
+    const TagList& row = s.davevuveZezoLevel2;
+    if (left) {
+        // Record 1's spouse box follows its sibling box, left of it.
+        if (summaries.size() < 3 || summaries[1].Married != 1) return std::nullopt;
+        const auto spouse = boxCentreAt(b, row, s.level2 + recordWidth(summaries[0]) + 1);
+        if (!spouse) return std::nullopt;
+        return spouse->x + 100;
+    }
+    // Record 3's spouse box is the last on the row, its sibling box the one before.
+    if (summaries.size() != 4 || summaries[3].Married != 1) return std::nullopt;
+    const auto sibling = boxCentreAt(b, row, static_cast<std::int64_t>(row.size()) - 2);
+    if (!sibling) return std::nullopt;
+    return sibling->x + 100;
+}
+
 struct GroupPlan {
     TagList ChartState::*list;
     const std::vector<std::string> ChartState::*names;
@@ -140,6 +202,7 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan)
     TagList& list = s.*plan.list;
     const std::vector<std::string>& names = s.*plan.names;
     list.reserve(list.size() + static_cast<std::size_t>(count));
+    bool secondRecordMoved = false;
 
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t tag = t0 + plan.boxTagOffset + i;
@@ -154,10 +217,13 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan)
             const auto at =
                 plan.left ? leftFirstRecordCentre(c1, i, r) : rightFirstRecordCentre(c1, i, r, twoParents);
             if (at) b.setCenter(box, *at);
-        } else if (plan.left) {
-            b.setSibling2ChildWithKinvorraView(box, i);
         } else {
-            b.setSibling4ChildWithKinvorraView(box, i);
+            if (plan.left)
+                b.setSibling2ChildWithKinvorraView(box, i);
+            else
+                b.setSibling4ChildWithKinvorraView(box, i);
+            // The record's later cousins follow its first, so they move with it.
+            if (i == c1) secondRecordMoved = keepOutwardOfPrevious(b, box, list, plan.left);
         }
         const Point bc = b.center(box);
 
@@ -167,9 +233,17 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan)
             const Point a = b.center(b.boxAt(list, 0));
             b.addLine(a.x, a.y - 100, bc.x - a.x, 3);
         }
-        if (plan.records.second && c2 >= 2 && i + 1 == c1 + c2 && ChartBuilder::hasEntry(list, c1)) {
-            const Point a = b.center(b.boxAt(list, c1));
-            b.addLine(a.x, a.y - 100, bc.x - a.x, 3);
+        // The second record's row line, once its last cousin stands. When its cousins were moved
+        // outward, it reaches back to the record's drop line, also for a single cousin, so that
+        // they still hang from it.
+        if (plan.records.second && i + 1 == c1 + c2 && ChartBuilder::hasEntry(list, c1)) {
+            const std::optional<double> drop =
+                secondRecordMoved ? secondRecordDropLine(b, plan.left) : std::nullopt;
+            if (c2 >= 2 || drop) {
+                const Point a = b.center(b.boxAt(list, c1));
+                const double from = !drop ? a.x : plan.left ? std::max(a.x, *drop) : std::min(a.x, *drop);
+                b.addLine(from, a.y - 100, bc.x - from, 3);
+            }
         }
 
         // Decorations, bottom to top: plate, up-line, box, photo button. The button covers
@@ -184,21 +258,6 @@ void placeGroup(ChartBuilder& b, const GroupPlan& plan)
         canvas.addSubview(box);
         canvas.addSubview(button);
     }
-}
-
-// The centre of the box of the group's cousin placed before the current one (the last but
-// one entry of the group's list), if there is one.
-std::optional<Point> previousCousin(const ChartBuilder& b, const TagList& list)
-{
-    const auto k = static_cast<std::int64_t>(list.size()) - 2;
-    if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
-    return b.center(b.boxAt(list, k));
-}
-
-std::optional<Point> boxCentreAt(const ChartBuilder& b, const TagList& list, std::int64_t k)
-{
-    if (!ChartBuilder::hasEntry(list, k)) return std::nullopt;
-    return b.center(b.boxAt(list, k));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ Rect Rect::normalized() const
 
 Rgba plateColor()
 {
-    // The plate colour is given in single precision; keep that rounding so that a painted
-    // plate matches the original colour bit for bit.
+    // A name plate is grey 64/255 at alpha 0.7, each value held in single precision: its
+    // components are those floats widened, not the nearer doubles.
     const float grey = 64.0f / 255.0f;
     const float alpha = 0.7f;
     return {grey, grey, grey, alpha};

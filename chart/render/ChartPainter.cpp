@@ -380,32 +380,6 @@ Extent extentOf(const QRectF& r, double margin)
 
 thread_local std::vector<ElementId> t_visible;
 
-}  // namespace
-
-int pictureThreads()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 8u));
-}
-
-PhotoLookup prefetchedPhotos(const Canvas& canvas, const PhotoLookup& photos)
-{
-    if (!photos) return {};
-    auto found = std::make_shared<std::unordered_map<ElementId, const QImage*>>();
-    const auto& elements = canvas.elements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!elements[i].attached || elements[i].kind != ElementKind::PhotoButton) continue;
-        if (const QImage* photo = photos(ElementId(i))) found->emplace(ElementId(i), photo);
-    }
-    if (found->empty()) return {};
-    return [found](ElementId id) -> const QImage* {
-        auto it = found->find(id);
-        return it == found->end() ? nullptr : it->second;
-    };
-}
-
-namespace {
-
 void paintVisible(QPainter& painter, const Canvas& canvas, const CanvasIndex& index, const QRectF& exposed,
                   const PhotoLookup& photos, std::vector<std::pair<int, int>>* columns)
 {
@@ -545,39 +519,31 @@ QImage renderChartPicture(const Canvas& canvas, QSizeF contentSize, const PhotoL
     if (picture.isNull()) return {};
 
     const CanvasIndex index(canvas);
-    const qint64 area = qint64(size.width()) * size.height();
-    // Each thread needs font engines and caches of its own: one per four million pixels.
-    const int threads = int(std::clamp<qint64>(area / 4'000'000, 1, pictureThreads()));
-    // Painted in bands of a few MiB, which stay in the processor's caches while they are
-    // painted; large pictures on several threads.
-    const PhotoLookup fetched = threads > 1 ? prefetchedPhotos(canvas, photos) : photos;
-    const int byBytes = std::max(1, int((std::size_t(4) << 20) / std::size_t(picture.bytesPerLine())));
-    const int bandHeight =
-        std::clamp(size.height() / (threads * 4), std::min(8, byBytes), std::min(128, byBytes));
-    const int bands = (size.height() + bandHeight - 1) / bandHeight;
+    const PictureBands plan = pictureBands(size);
+    // Several threads need photos they may all look up at once.
+    const PhotoLookup fetched = plan.threads > 1 ? prefetchedPhotos(canvas, photos) : photos;
     std::atomic<int> next{0};
     uchar* const pixels = picture.bits();
     std::mutex failed;
     std::exception_ptr failure;
     auto work = [&] {
         try {
-            for (int b = next++; b < bands; b = next++) {
-                const int top = b * bandHeight;
-                const int rows = std::min(bandHeight, size.height() - top);
-                QImage band(pixels + qsizetype(top) * picture.bytesPerLine(), picture.width(), rows,
-                            picture.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-                paintChartPictureBand(band, top, canvas, index, scale, fetched);
+            for (int b = next++; b < plan.bands; b = next++) {
+                QImage band(pixels + qsizetype(plan.top(b)) * picture.bytesPerLine(), picture.width(),
+                            plan.rows(b, size.height()), picture.bytesPerLine(),
+                            QImage::Format_ARGB32_Premultiplied);
+                paintChartPictureBand(band, plan.top(b), canvas, index, scale, fetched);
             }
         } catch (...) {
             // The other threads stop at their next band; the caller hears of it once all have.
-            next = bands;
+            next = plan.bands;
             std::lock_guard lock(failed);
             if (!failure) failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
     try {
-        for (int t = 1; t < std::min(threads, bands); ++t) helpers.emplace_back(work);
+        for (int t = 1; t < plan.threads; ++t) helpers.emplace_back(work);
     } catch (const std::system_error&) {
         // No more threads to be had: those that started, and this one, paint every band.
     }

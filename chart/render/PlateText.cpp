@@ -4,7 +4,11 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "textruns/QuietRuns.h"
+
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -28,12 +32,15 @@ QFont plateFont()
 
 namespace {
 
+thread_local qsizetype g_unitsLaidOut = 0;
+
 // One line of `text`, centred in `room` points from x = inset, on a baseline that centres the
 // plate font's line in `height` (fallback fonts with taller lines, as for Devanagari, must not
 // move the name up). Returns the width the text needs.
 double layOut(QTextLayout& layout, const QString& text, const QFont& font, bool rightToLeft, double room,
               double height)
 {
+    g_unitsLaidOut += text.size();
     const QFontMetricsF metrics(font);
     const double baseline = (height - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
     QTextOption option(Qt::AlignHCenter);
@@ -63,6 +70,11 @@ double roomOn(QSizeF plateSize)
 // characters.
 constexpr qsizetype kFirstPart = 24;
 
+// The most UTF-16 units of a name laid out for each point of the width it is laid out to reach:
+// far more than any script needs to fill a point (a letter with all its marks takes a few
+// units and several points), so only names of characters that draw nothing meet it.
+constexpr qsizetype kUnitsPerPoint = 16;
+
 // The first `length` UTF-16 units of `text`, one fewer where that would split a surrogate pair.
 QString startOf(const QString& text, qsizetype length)
 {
@@ -77,6 +89,21 @@ bool keptWhenCut(char16_t c)
     return (c >= 0x200E && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Appends to `shown` the direction controls of each of `rests` in turn, as Qt's shortening keeps
+// those of the part it cuts off; at most textruns::kMaxQuietRun of them, as a run of controls
+// keeps no more anywhere else. They follow the "…", where they steer only its direction.
+void keepDirectionControls(QString& shown, std::initializer_list<QStringView> rests)
+{
+    std::size_t kept = 0;
+    for (QStringView rest : rests)
+        for (QChar c : rest) {
+            if (kept == textruns::kMaxQuietRun) return;
+            if (!keptWhenCut(c.unicode())) continue;
+            shown += c;
+            ++kept;
+        }
+}
+
 struct Line {
     QString shown;
     bool rightToLeft = false;
@@ -87,36 +114,51 @@ struct Line {
 Line shorten(const QString& name, QSizeF plateSize, QTextLayout& layout)
 {
     const QFont font = plateFont();
+    const QFontMetricsF metrics(font);
     const double room = roomOn(plateSize);
-    // One line: line breaks and tabs in a typed name are shown as spaces.
-    QString text = name;
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = u' ';
     Line out;
-    out.rightToLeft = text.isRightToLeft();
+    out.rightToLeft = name.isRightToLeft();
     // Most names fit: they are laid out once. A longer one is shortened and laid out again. Of
     // a long name only a start is laid out, grown until it is the whole name or reaches two
     // characters' width past the plate: shortening keeps whole characters that end before the
     // plate's edge less the "…", and what follows such a start cannot change which those are,
     // so shortening the start keeps what shortening the whole name would.
     const double beyond = 2 * font.pixelSize();
+    // The start grows no further than the bounded start of the name: its long runs of marks,
+    // joiners and direction controls cut (textruns::boundedStart; the marks a font would stack
+    // beyond the plate's top edge are left out) and at most kUnitsPerPoint units per point.
+    const std::size_t maxUnits = std::size_t(std::ceil(room + beyond)) * std::size_t(kUnitsPerPoint);
+    const textruns::Bounded bounded = textruns::boundedStart(
+        std::u16string_view(QStringView(name).utf16(), std::size_t(name.size())), maxUnits);
+    const bool all = bounded.consumed == std::size_t(name.size());
+    // One line: line breaks and tabs in a typed name are shown as spaces.
+    QString text = QString::fromStdU16String(bounded.text);
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
     qsizetype length = kFirstPart;
     for (;;) {
         const bool whole = length >= text.size();
         const QString part = whole ? text : startOf(text, length);
         const double width = layOut(layout, part, font, out.rightToLeft, room, plateSize.height());
-        if (whole && width <= room) {
+        if (whole && all && width <= room) {
             out.shown = text;
             return out;
         }
         if (whole || width > room + beyond) {
-            out.shown = QFontMetricsF(font).elidedText(part, Qt::ElideRight, room);
-            if (!whole && !out.shown.isEmpty()) {
-                for (qsizetype i = part.size(); i < text.size(); ++i)
-                    if (keptWhenCut(text.at(i).unicode())) out.shown += text.at(i);
+            if (whole && !all && width <= room) {
+                // All that may be laid out fits, yet the name goes on: it is shortened all the same.
+                const QString shortened =
+                    metrics.elidedText(part, Qt::ElideRight, room - metrics.horizontalAdvance(u'\u2026'));
+                out.shown = shortened == part ? part + u'\u2026' : shortened;
+            } else {
+                out.shown = metrics.elidedText(part, Qt::ElideRight, room);
             }
+            if (!(whole && all) && !out.shown.isEmpty())
+                keepDirectionControls(
+                    out.shown,
+                    {QStringView(text).mid(part.size()), QStringView(name).mid(qsizetype(bounded.consumed))});
             layOut(layout, out.shown, font, out.rightToLeft, room, plateSize.height());
             return out;
         }
@@ -196,6 +238,11 @@ ShortenedNames& shortenedNames()
 }
 
 }  // namespace
+
+qsizetype detail::unitsLaidOut()
+{
+    return g_unitsLaidOut;
+}
 
 PlateText layoutPlateText(const QString& name, QSizeF plateSize)
 {

@@ -11,9 +11,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace ui::picker {
+
+QSize neededSize(QSize stored)
+{
+    if (stored.isEmpty()) return stored;
+    const double scale =
+        std::min({1.0, double(kNeededShorterSide) / std::min(stored.width(), stored.height()),
+                  double(kNeededLongerSide) / std::max(stored.width(), stored.height())});
+    if (scale >= 1.0) return stored;
+    return QSize(std::max(1, int(std::lround(stored.width() * scale))),
+                 std::max(1, int(std::lround(stored.height() * scale))));
+}
 
 ChosenFile readChosenFile(const QString& path)
 {
@@ -38,14 +51,25 @@ ChosenFile readChosenFile(const QString& path)
         return {ChosenFile::Kind::Movie, {}};
     file.seek(0);
     QImageReader reader(&file);
-    // Photos from cameras often store their turn apart from their pixels.
+    // Photos from cameras often store their turn apart from their pixels. The reader turns the
+    // picture after scaling it, so the scaled size is in the stored picture's own terms, as
+    // size() is; scaling both sides by one factor keeps the need the same either way round.
     reader.setAutoTransform(true);
+    // A JPEG reader decodes straight at the next eighth of the stored size above the scaled
+    // size (at most twice each side, for photos up to eight times the need), then scales: a
+    // phone's 48 or 200 MP photo never exists at full size here, and the decode stays within
+    // the reader's limit on memory, which this leaves as it is. Other readers decode whole and
+    // then scale, within that same limit.
+    if (const QSize stored = reader.size(); stored.isValid()) {
+        if (const QSize needed = neededSize(stored); needed != stored) reader.setScaledSize(needed);
+    }
     QImage picture = reader.read();
     if (picture.isNull()) return {};
     return {ChosenFile::Kind::Picture, std::move(picture)};
 }
 
-void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done)
+void readChosenFileLater(const QString& path, QObject* context, std::function<void(const ChosenFile&)> done,
+                         std::function<ChosenFile(const QString&)> read)
 {
     // The worker holds only the promise: nothing of the caller, which may be gone when the
     // file has been read. The watcher belongs to the context and goes with it.
@@ -57,9 +81,9 @@ void readChosenFileLater(const QString& path, QObject* context, std::function<vo
         done(future.resultCount() > 0 ? future.result() : ChosenFile{});
     });
     watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, path] {
+    QThreadPool::globalInstance()->start([promise, path, read = std::move(read)] {
         promise->start();
-        promise->addResult(readChosenFile(path));
+        promise->addResult(read(path));
         promise->finish();
     });
 }

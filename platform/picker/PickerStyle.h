@@ -13,6 +13,8 @@ namespace ui::picker {
 inline const QColor kPickerBackground(0, 0, 0);
 inline const QColor kPickerControl(255, 255, 255);
 inline constexpr int kTouchTarget = 44;
+// What a modal page lays over the screen it leaves in sight: the dim of an alert.
+inline const QColor kModalDim(0, 0, 0, 102);
 
 // Makes `page` a black page with the picker's control styles.
 void stylePickerPage(QWidget* page);

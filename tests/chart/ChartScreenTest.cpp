@@ -20,11 +20,6 @@ QColor windowColor(const QWidget* w)
     return w->palette().color(QPalette::Window);
 }
 
-QColor hex(const char* text)
-{
-    return ui::Color::initWithHexString(text).toQColor();
-}
-
 // ---- the scene after the view load ---------------------------------------------------------
 
 TEST_F(ChartScreenTest, BuildsTheFamilysChartAndShowsItFittedInAScrollViewThatFillsTheScreen)
@@ -68,7 +63,7 @@ TEST_F(ChartScreenTest, BuildsTheFamilysChartAndShowsItFittedInAScrollViewThatFi
     EXPECT_EQ(screen->ScrollView()->backgroundView(), paper);
     EXPECT_EQ(paper->geometry(), QRect(0, 0, 414, 896));
     EXPECT_EQ(paper->contentMode(), ui::ContentMode::ScaleToFillKeepingRatio);
-    EXPECT_EQ(windowColor(screen->view()), hex("#90A4AE"));
+    EXPECT_EQ(windowColor(screen->view()), QColor(0x90, 0xA4, 0xAE));
 
     // Set-up: menu and picker hidden, the screen's own bar buttons, the stack's bar tint.
     EXPECT_TRUE(screen->Hidetable()->isHidden());
@@ -84,8 +79,8 @@ TEST_F(ChartScreenTest, TheDefaultColourShowsThroughAroundTheChart)
     open(Family{});
     const QImage shot = window()->grab().toImage();
     // Well away from the one box in the lower right, below the control bar.
-    EXPECT_EQ(shot.pixelColor(30, 300), hex("#90A4AE"));
-    EXPECT_EQ(shot.pixelColor(200, 600), hex("#90A4AE"));
+    EXPECT_EQ(shot.pixelColor(30, 300), QColor(0x90, 0xA4, 0xAE));
+    EXPECT_EQ(shot.pixelColor(200, 600), QColor(0x90, 0xA4, 0xAE));
 }
 
 TEST_F(ChartScreenTest, ControlsCarryTheirPicturesAndNamesAndAreReachedWithTheKeyboard)
@@ -202,7 +197,7 @@ TEST_F(ChartScreenTest, ComingBackForcesPortraitAndSetsThePaperFromTheChoiceAgai
     screen->paperImageView()->setImage(ui::Image::imageNamed("add2.png"));
     back();
     EXPECT_TRUE(screen->paperImageView()->image().isNull());
-    EXPECT_EQ(windowColor(screen->view()), hex("#90A4AE"));
+    EXPECT_EQ(windowColor(screen->view()), QColor(0x90, 0xA4, 0xAE));
     EXPECT_TRUE(screen->shouldAutorotate());
 }
 
@@ -273,7 +268,7 @@ TEST_F(ChartScreenTest, MenuRowsOpenThePickerOnPicturesOrColours)
             EXPECT_EQ(windowColor(cell->imageCell()).alpha(), 0);
         } else {
             EXPECT_TRUE(cell->imageCell()->image().isNull());
-            EXPECT_EQ(windowColor(cell->imageCell()), hex("#E91E63"));
+            EXPECT_EQ(windowColor(cell->imageCell()), QColor(0xE9, 0x1E, 0x63));
         }
     }
     // The last colour is reached by scrolling and is white.
@@ -315,8 +310,8 @@ TEST_F(ChartScreenTest, ChoosingAColourOrAPictureShowsItBehindTheChartAtOnce)
     chooseBackground(11);
     EXPECT_EQ(screen->selectimageName(), "#2196F3");
     EXPECT_TRUE(paper->image().isNull());
-    EXPECT_EQ(windowColor(screen->view()), hex("#2196F3"));
-    EXPECT_EQ(window()->grab().toImage().pixelColor(30, 300), hex("#2196F3"));
+    EXPECT_EQ(windowColor(screen->view()), QColor(0x21, 0x96, 0xF3));
+    EXPECT_EQ(window()->grab().toImage().pixelColor(30, 300), QColor(0x21, 0x96, 0xF3));
     // Menu and picker stay up.
     EXPECT_TRUE(screen->Hidetable()->isVisible());
     EXPECT_TRUE(screen->collectionView()->isVisible());

@@ -1,8 +1,10 @@
 #include "platform/Application.h"
 #include "platform/ImagePickerController.h"
 #include "platform/picker/CameraSource.h"
+#include "platform/picker/ChosenFile.h"
 #include "platform/picker/CropGeometry.h"
 #include "platform/picker/CropView.h"
+#include "tests/platform/LargePictures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,13 +20,18 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -124,6 +131,8 @@ public:
         ImagePickerController::setFileDialog({});
         ImagePickerController::setCameraAvailableOverride(std::nullopt);
         ImagePickerController::setCameraSourceFactory({});
+        ImagePickerController::setFileReader({});
+        QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -321,6 +330,165 @@ struct ScopedEnv {
     const char* name;
     QByteArray old;
 };
+
+TEST_F(Picker, PhotosAsPhonesTakeThemOpenInTheEditStep)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"48 MP", 8000, 6000}, Case{"200 MP", 16320, 12240}}) {
+        SCOPED_TRACE(c.name);
+        recorder.picks.clear();
+        const QString path = file(QString::fromLatin1(c.name) + ".jpg");
+        ASSERT_TRUE(testpictures::writeFile(path, testpictures::flatJpeg(c.width, c.height)));
+        openInEditStep(path);
+        click("chooseButton");
+        ASSERT_EQ(recorder.picks.size(), 1u);
+        // Read at the size the crop needs, in its proportions; the crop is the shorter side.
+        const QSize read = recorder.picks[0].originalImage.qimage().size();
+        EXPECT_EQ(read.height(), ui::picker::kNeededShorterSide);
+        EXPECT_NEAR(double(read.width()) / read.height(), double(c.width) / c.height, 0.01);
+        EXPECT_EQ(recorder.picks[0].editedImage.qimage().size(), QSize(1024, 1024));
+    }
+}
+
+// Fills `w` with `colour`.
+void paint(QWidget* w, QColor colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, colour);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+TEST_F(Picker, BehindTheDialogTheScreenItCameFromStaysInSightDimmed)
+{
+    // The screen below: its own colour, and a control of another colour on its top half.
+    QWidget* below = window.rootViewController()->view();
+    paint(below, QColor(40, 80, 160));
+    auto* control = new QWidget(below);
+    paint(control, QColor(200, 150, 100));
+    control->setGeometry(0, 0, below->width(), below->height() / 2);
+    control->show();
+    QImage shown;
+    ImagePickerController::setFileDialog([&](QWidget*, const QString&, const QString&) {
+        shown = window.grab().toImage();
+        return QString();
+    });
+    // Both ways the picker is shown: as a popover, which covers the phone-sized window, and
+    // over the whole screen.
+    for (const ui::ModalPresentationStyle style :
+         {ui::ModalPresentationStyle::Popover, ui::ModalPresentationStyle::FullScreen}) {
+        shown = QImage();
+        const int cancels = recorder.cancels;
+        picker.setSourceType(ImagePickerControllerSourceType::PhotoLibrary);
+        picker.setModalPresentationStyle(style);
+        window.rootViewController()->presentViewController(&picker, true);
+        ASSERT_TRUE(waitFor([&] { return recorder.cancels == cancels + 1; }));
+        ASSERT_FALSE(shown.isNull());
+        // As under an alert: each colour at 60 % of its brightness.
+        struct Sample {
+            QPoint at;
+            QColor dimmed;
+        };
+        for (const Sample& s :
+             {Sample{QPoint(10, 10), QColor(120, 90, 60)},
+              Sample{QPoint(window.width() / 2, window.height() * 3 / 4), QColor(24, 48, 96)}}) {
+            const QColor c = shown.pixelColor((QPointF(s.at) * shown.devicePixelRatio()).toPoint());
+            EXPECT_NEAR(c.red(), s.dimmed.red(), 3) << s.at.x() << "," << s.at.y();
+            EXPECT_NEAR(c.green(), s.dimmed.green(), 3);
+            EXPECT_NEAR(c.blue(), s.dimmed.blue(), 3);
+        }
+    }
+}
+
+// Reads that wait until the test lets them go, as from a slow network share.
+struct SlowReads {
+    std::mutex mutex;
+    std::condition_variable letGo;
+    bool released = false;
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+
+    ImagePickerController::FileReader reader(QString slowPath)
+    {
+        return [this, slowPath](const QString& path) {
+            if (path == slowPath) {
+                ++started;
+                std::unique_lock<std::mutex> lock(mutex);
+                letGo.wait_for(lock, std::chrono::seconds(30), [this] { return released; });
+            }
+            ui::picker::ChosenFile file = ui::picker::readChosenFile(path);
+            if (path == slowPath) ++finished;
+            return file;
+        };
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        letGo.notify_all();
+    }
+};
+
+TEST_F(Picker, WhileTheFileIsReadTheWindowAnswersAndCancelDropsTheRead)
+{
+    struct Case {
+        const char* name;
+        // Cancels the picker while the slow file is read.
+        std::function<void(Picker&)> cancel;
+    };
+    const std::vector<Case> cases{
+        {"Escape at once",
+         [](Picker&) {
+             ASSERT_NE(QApplication::focusWidget(), nullptr);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"a click on Cancel",
+         [](Picker& t) {
+             ASSERT_TRUE(waitFor([&] { return t.child("readingCancelButton")->isVisible(); }));
+             t.saveRender("picker-reading.png");
+             t.click("readingCancelButton");
+         }},
+        {"Return once the keyboard is on Cancel",
+         [](Picker& t) {
+             ASSERT_TRUE(waitFor([&] { return t.child("readingCancelButton")->isVisible(); }));
+             ASSERT_EQ(QApplication::focusWidget(), t.child("readingCancelButton"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+    };
+    const QString slow = writePicture("on-the-share.png");
+    QImage plain(300, 300, QImage::Format_RGB32);
+    plain.fill(kBlue);
+    const QString quick = writePicture("here.png", plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reads = std::make_shared<SlowReads>();
+        ImagePickerController::setFileReader(reads->reader(slow));
+        recorder.picks.clear();
+        recorder.cancels = 0;
+        dialogAnswer = slow;
+        present(ImagePickerControllerSourceType::PhotoLibrary);
+        ASSERT_TRUE(waitFor([&] { return reads->started == 1; }));
+        c.cancel(*this);
+        EXPECT_EQ(recorder.cancels, 1);
+        EXPECT_EQ(picker.presentingViewController(), nullptr);
+
+        // The picker opened again meanwhile, for a file that is quick to read.
+        openInEditStep(quick);
+        reads->release();
+        ASSERT_TRUE(waitFor([&] { return reads->finished == 1; }));
+        QTest::qWait(50);
+        EXPECT_EQ(cropView()->image().size(), QSize(300, 300)) << "the late read took the edit step";
+        click("chooseButton");
+        ASSERT_EQ(recorder.picks.size(), 1u);
+        EXPECT_EQ(recorder.picks[0].mediaURL, QUrl::fromLocalFile(quick));
+        EXPECT_EQ(recorder.cancels, 1);
+    }
+}
 
 TEST_F(Picker, DialogStartsInThePicturesFolderOrElseAtHome)
 {

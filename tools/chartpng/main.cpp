@@ -15,7 +15,7 @@
 #include <new>
 #include <string>
 
-#include "chart/render/ChartPng.h"
+#include "chart/png/ChartPng.h"
 #include "resources/Resources.h"
 #include "tools/chartdump/ChartDump.h"
 #include "tools/chartpng/OutputFile.h"

@@ -124,25 +124,48 @@ TEST(Build, LargeFamiliesLayOutAsIfEveryTagWereDistinct)
         EXPECT_EQ(centerOf(m, r2, k), (Point{mother.x + 200.0 * (k - 5), mother.y})) << k;
 }
 
+// A group of cousins whose first record has children but no spouse, and whose second record
+// has children too: the first record has one box on the parents' row where a married one has
+// two, so the second record, and the cousins the tables hang from it, stand 200 points nearer.
+bool secondRecordFollowsOneWithoutSpouse(const ChartState& s)
+{
+    const auto& d = s.finalDictArray;
+    const auto bare = [&](std::size_t k) { return d[k].Married == 0 && d[k].Child > 0; };
+    return (d.size() >= 3 && bare(0) && d[1].Child > 0) || (d.size() == 4 && bare(2) && d[3].Child > 0);
+}
+
+// Families as two people make them on the forms: one editing at random, and one who often
+// names a father's sibling's children but not the spouse.
 TEST(Build, RandomFamiliesBuildSoundCharts)
 {
-    RandomFamilies families(20261214);
-    for (int i = 0; i < 400; ++i) {
-        const ChartInput in = families.next();
-        SCOPED_TRACE(describeFamily(in));
-        ChartModel m;
-        ASSERT_NO_THROW(m = buildChart(in, kDefaultRootViewSize, kTestContentFrame));
-        expectSoundChart(m);
-        // Below 29 records the tag scheme keeps every tag on the chart distinct.
-        if (m.state.kinvorraLevel.size() < 29) {
-            std::set<std::int64_t> seen;
-            for (const Element& e : m.scene.scrollSubview.elements())
-                if (e.tag != 0) {
-                    EXPECT_TRUE(seen.insert(e.tag).second) << "tag " << e.tag;
-                }
+    struct Person {
+        std::uint32_t seed;
+        double childrenWithoutSpouse;
+        int families;
+    };
+    int crowded = 0;
+    for (const Person person : {Person{20261214, 0, 400}, Person{20260611, 0.5, 1500}}) {
+        RandomFamilies families(person.seed, person.childrenWithoutSpouse);
+        for (int i = 0; i < person.families; ++i) {
+            const ChartInput in = families.next();
+            SCOPED_TRACE(describeFamily(in));
+            ChartModel m;
+            ASSERT_NO_THROW(m = buildChart(in, kDefaultRootViewSize, kTestContentFrame));
+            expectSoundChart(m);
+            crowded += secondRecordFollowsOneWithoutSpouse(m.state);
+            // Below 29 records the tag scheme keeps every tag on the chart distinct.
+            if (m.state.kinvorraLevel.size() < 29) {
+                std::set<std::int64_t> seen;
+                for (const Element& e : m.scene.scrollSubview.elements())
+                    if (e.tag != 0) {
+                        EXPECT_TRUE(seen.insert(e.tag).second) << "tag " << e.tag;
+                    }
+            }
+            if (::testing::Test::HasFailure()) return;
         }
-        if (::testing::Test::HasFailure()) break;
     }
+    // Enough groups whose second record stands nearer to show that no cousin is hidden there.
+    EXPECT_GE(crowded, 50);
 }
 
 }  // namespace

@@ -140,6 +140,41 @@ std::vector<CousinCase> cousinCases()
          {{X + 500, R, 200, 3}},
          {},
          {"d1", "d2"}},
+        // A first record with children but no spouse has one box where a married one has two, so
+        // the second record's cousins would stand 200 points nearer, over its cousins: they keep
+        // 110 points outward of them instead and follow at their own steps.
+        {"SecondRecordsCousinsKeepClearOfAFirstRecordWithoutSpouse",
+         family(true,
+                {{"Uncle0", "", "", "", "Cousin01"},
+                 marriedRecord("Uncle1", "Aunt1", {"Cousin10", "Cousin11", "Cousin12"}),
+                 unmarriedRecord("Uncle2"),
+                 marriedRecord("Uncle3", "Aunt3", {"Cousin30", "Cousin31"})}),
+         {-400, -510, -620, -730},
+         {500, 700},
+         {{X - 510, R, -220, 3}, {X + 500, R, 200, 3}},
+         {"Cousin01", "Cousin10", "Cousin11", "Cousin12"},
+         {"Cousin30", "Cousin31"}},
+        // Moved outward past their drop line (at X + 600), they keep hanging from it: the row line
+        // starts there.
+        {"MovedCousinsRowLineReachesBackToTheDropLine",
+         family(true,
+                {unmarriedRecord("A"),
+                 unmarriedRecord("B"),
+                 {"C", "", "", "", "c1", "c2"},
+                 marriedRecord("D", "Ds", {"d1", "d2"})}),
+         {},
+         {300, 500, 610, 810},
+         {{X + 300, R, 200, 3}, {X + 600, R, 210, 3}},
+         {},
+         {"c1", "c2", "d1", "d2"}},
+        // A single cousin moved from under its drop line (at X - 600) is joined to it by a row line.
+        {"MovedSingleCousinIsJoinedToItsDropLine",
+         family(true, {{"A", "", "", "", "a1", "a2"}, married("B", 1), unmarriedRecord("C")}),
+         {-300, -500, -610},
+         {},
+         {{X - 300, R, -200, 3}, {X - 600, R, -10, 3}},
+         {"a1", "a2", "B1"},
+         {}},
     };
 }
 

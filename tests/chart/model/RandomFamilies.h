@@ -27,7 +27,13 @@ namespace chart::testing {
 
 class RandomFamilies {
 public:
-    explicit RandomFamilies(std::uint32_t seed) : m_rng(seed) {}
+    // `childrenWithoutSpouse`: how often the person, done with a father's sibling's record, names
+    // children in it but leaves the spouse and the first child row empty, which the forms let
+    // through as a record with children and no spouse (a person picked at random rarely does).
+    explicit RandomFamilies(std::uint32_t seed, double childrenWithoutSpouse = 0)
+        : m_rng(seed),
+          m_childrenWithoutSpouse(childrenWithoutSpouse)
+    {}
 
     // The next family the forms hand over (a person who gives up starts again).
     ChartInput next()
@@ -156,6 +162,10 @@ private:
         // Then fills in most of the open records' rows, and corrects what Done complains about.
         const double fill = std::uniform_real_distribution<double>(0, 1)(m_rng);
         for (std::int64_t s = 0; s < entry::FatherSiblingForm::kRecords; ++s) {
+            if (m_childrenWithoutSpouse > 0 && !form.record(s).empty() && chance(m_childrenWithoutSpouse)) {
+                childrenWithoutSpouse(form, s);
+                continue;
+            }
             const std::int64_t entries = static_cast<std::int64_t>(form.record(s).size());
             for (std::int64_t r = 0; r < entries; ++r)
                 if (r != 1 && chance(fill)) (void)form.textFieldDidEndEditing(r + (s + 1) * 10, s, name());
@@ -179,7 +189,21 @@ private:
         return form.didTapCancel();
     }
 
+    // Record s with its name, one to three children below an empty first child row, and no
+    // spouse, made with the form's own buttons and fields.
+    void childrenWithoutSpouse(entry::FatherSiblingForm& form, std::int64_t s)
+    {
+        if (form.record(s).size() < 4) form.AddMarriedCellWithSender(800 + s);
+        const auto children = static_cast<std::size_t>(between(1, 3));
+        for (int k = 0; k < 3 && form.record(s).size() < 4 + children; ++k)
+            (void)form.addChildCellWithSender(1000 + s);
+        (void)form.textFieldDidEndEditing((s + 1) * 10, s, name());
+        for (std::int64_t r = 2; r < static_cast<std::int64_t>(form.record(s).size()); ++r)
+            (void)form.textFieldDidEndEditing(r + (s + 1) * 10, s, r < 4 ? "" : name());
+    }
+
     std::mt19937 m_rng;
+    double m_childrenWithoutSpouse;
 };
 
 // The family in one line, for the trace of a failing check.
@@ -204,11 +228,43 @@ inline Rect pictureArea(const ChartModel& m)
             m.scene.scrollviewHeight};
 }
 
+// No two boxes or name plates of the chart overlap (edges may meet): nobody is hidden under
+// somebody else. Photo buttons lie on their boxes and are checked with them.
+inline void expectNothingHidden(const Canvas& c)
+{
+    struct Item {
+        Rect frame;
+        std::string what;
+    };
+    std::vector<Item> items;
+    c.forEachInDrawingOrder([&](ElementId id) {
+        const Element& e = c.element(id);
+        if (e.kind == ElementKind::Box)
+            items.push_back({e.frame.normalized(), "box " + std::to_string(e.tag)});
+        else if (e.kind == ElementKind::NamePlate)
+            items.push_back({e.frame.normalized(), "plate \"" + e.text + "\""});
+    });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.frame.x < b.frame.x; });
+    constexpr double eps = 1e-6;  // rounding of the fractional anchor, far below a point
+    int reported = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Rect& a = items[i].frame;
+        for (std::size_t j = i + 1; j < items.size() && items[j].frame.x < a.x + a.width - eps; ++j) {
+            const Rect& b = items[j].frame;
+            if (b.y < a.y + a.height - eps && a.y < b.y + b.height - eps && reported++ < 5) {
+                ADD_FAILURE() << items[i].what << " at (" << a.x << ", " << a.y << ") and " << items[j].what
+                              << " at (" << b.x << ", " << b.y << ") overlap";
+            }
+        }
+    }
+}
+
 // What must hold for every chart the forms can produce: every row entry stands for an
 // attached box with its tag, the row lists match the names they come from, the user's and
 // the children's rows stand in 200-point steps, the build stays within the room reserved from
 // the family's size, each box carries exactly one photo button drawn above it, there is one
-// box, one photo button and one name plate per person, and everyone lies inside the picture.
+// box, one photo button and one name plate per person, no box or plate lies over another, and
+// everyone lies inside the picture.
 inline void expectSoundChart(const ChartModel& m)
 {
     const ChartState& s = m.state;
@@ -292,6 +348,8 @@ inline void expectSoundChart(const ChartModel& m)
     EXPECT_LE(c.elements().size(), bounds.elements);
     EXPECT_LE(lastKey, bounds.orderKeys);
     EXPECT_LE(tagged, bounds.tagged);
+
+    expectNothingHidden(c);
 }
 
 }  // namespace chart::testing

@@ -1,16 +1,11 @@
-// Long names on name plates: only the start of a name is laid out, so a name as long as a form
-// field takes costs about what a short one does, and shows exactly what laying out all of it
-// would show.
+// Long names on name plates: only the start of a name is laid out, and what it shows is exactly
+// what laying out all of it would show. What a long name costs against a short one is measured
+// by chart_png_bench (its long-name row), where a loaded machine cannot fail the build.
 #include "chart/render/PlateText.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <utility>
 
 namespace chart {
 namespace {
@@ -38,35 +33,6 @@ QString shortenedWhole(QString name)
     return QFontMetricsF(plateFont()).elidedText(name, Qt::ElideRight, kPlate.width() - 2 * kPlateTextInset);
 }
 
-// Fastest of several layouts of each name, in milliseconds, the two taken in turn so that other
-// work on the machine slows both alike.
-std::pair<double, double> layoutMs(const QString& first, const QString& second)
-{
-    double fastest[2] = {1e9, 1e9};
-    for (int i = 0; i < 7; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            QElapsedTimer clock;
-            clock.start();
-            const PlateText text = layoutPlateText(which ? second : first, kPlate);
-            fastest[which] = std::min(fastest[which], double(clock.nsecsElapsed()) / 1e6);
-            EXPECT_FALSE(text.runs.isEmpty());
-        }
-    }
-    return {fastest[0], fastest[1]};
-}
-
-TEST(LongNames, TheLongestNameLaysOutInAboutTheTimeOfAShortOne)
-{
-    const QString name = longestName();
-    ASSERT_EQ(name.size(), 32766);
-    layoutPlateText(name.left(30), kPlate);  // fonts load on first use
-    // A fiftieth of it, still far wider than the plate: when the cost grew with the length of the
-    // name (it took seconds for the whole name), the longest name took fifty times as long.
-    const auto [shortMs, longMs] = layoutMs(name.left(654), name);
-    EXPECT_LT(longMs, 4 * shortMs + 10) << "short " << shortMs << " ms, long " << longMs << " ms";
-    std::printf("longest name %.2f ms, a fiftieth of it %.2f ms\n", longMs, shortMs);
-}
-
 TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
 {
     const QString alef = QString::fromUtf8("\xD7\x90");
@@ -82,7 +48,6 @@ TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
         repeated(
             QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
             200),
-        QStringLiteral("e") + repeated(QChar(0x0301), 3000),  // one character, marks without width
         repeated(QStringLiteral("Line\nBreak\t"), 80),
         repeated(QStringLiteral("i"), 62) + QString::fromUtf8("\xF0\x9F\x98\x80") +
             repeated(QStringLiteral("W"), 300),
@@ -92,6 +57,48 @@ TEST(LongNames, ShowWhatShorteningTheWholeNameShows)
         const PlateText text = layoutPlateText(name, kPlate);
         EXPECT_EQ(text.shown, shortenedWhole(name));
         EXPECT_EQ(text.rightToLeft, name.isRightToLeft());
+    }
+}
+
+// Names of characters that draw nothing of their own: a letter with as many marks as a field
+// takes or more, joiners, direction controls. A long run of them keeps only its start, so a
+// plate lays out no more of such a name than of a plain name as long (it laid out all of it,
+// for seconds). The work is counted in units handed to the text engine, which a busy machine
+// cannot change.
+TEST(LongNames, NamesOfMarksJoinersAndDirectionControlsCostWhatPlainNamesCost)
+{
+    const QString acute(QChar(0x0301));
+    const QString embedded = QString(QChar(0x202B)) + QChar(0x202C);  // opened and closed again
+    const QString zwsp(QChar(0x200B));
+    struct Case {
+        const char* what;
+        QString name;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a letter with 32,765 marks", "a" + repeated(acute, 32765), "a" + repeated(acute, 32)},
+        {"a letter with 100,000 marks", "a" + repeated(acute, 100000), "a" + repeated(acute, 32)},
+        {"32,766 joiners", repeated(QChar(0x200D), 32766), repeated(QChar(0x200D), 32)},
+        {"100,000 direction controls", repeated(QChar(0x202B), 100000), repeated(QChar(0x202B), 32)},
+        {"50,000 empty embeddings", repeated(embedded, 50000), repeated(embedded, 16)},
+        {"marks between zero-width spaces", "a" + repeated(acute + zwsp, 16383),
+         "a" + repeated(acute + zwsp, 16)},
+        {"a name among direction controls", "Ann" + repeated(embedded, 50000) + " Bob",
+         "Ann" + repeated(embedded, 16) + " Bob"},
+    };
+    auto unitsLaidOut = [](const QString& name) {
+        const qsizetype before = detail::unitsLaidOut();
+        layoutPlateText(name, kPlate);
+        return detail::unitsLaidOut() - before;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype plain = unitsLaidOut(QString(c.name.size(), u'a'));
+        const qsizetype units = unitsLaidOut(c.name);
+        EXPECT_LE(units, 4 * plain) << "plain " << plain;
+        EXPECT_EQ(layoutPlateText(c.name, kPlate).shown, c.shown);
+        std::printf("%s: %lld units laid out, %lld for a plain name as long\n", c.what, (long long)units,
+                    (long long)plain);
     }
 }
 

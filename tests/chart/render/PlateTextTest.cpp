@@ -129,5 +129,19 @@ TEST(PlateText, FitsOnOneCentredLine)
     }
 }
 
+// A plate keeps the first 32 marks of a letter: a font stacks them over or under it, and from
+// the fourth on they lie beyond the plate's edges, so a letter with all the marks a field takes
+// looks as it does with eight.
+TEST(PlateText, ALetterWithThousandsOfMarksLooksAsWithEight)
+{
+    ASSERT_TRUE(testsupport::fontsInstalled());
+    for (char16_t mark : {u'\u0301', u'\u0316', u'\u0308'}) {
+        SCOPED_TRACE(int(mark));
+        const QImage eight = paintPlate(layoutPlateText("a" + QString(8, QChar(mark)), kPlate));
+        EXPECT_GT(inkedPixels(eight), inkedPixels(paintPlate(layoutPlateText("a", kPlate))));
+        EXPECT_EQ(paintPlate(layoutPlateText("a" + QString(32765, QChar(mark)), kPlate)), eight);
+    }
+}
+
 }  // namespace
 }  // namespace chart

@@ -1,4 +1,4 @@
-#include "chart/render/RowDeflate.h"
+#include "chart/png/RowDeflate.h"
 
 #include <zlib.h>
 

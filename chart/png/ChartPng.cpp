@@ -1,9 +1,9 @@
-#include "chart/render/ChartPng.h"
+#include "chart/png/ChartPng.h"
 
+#include "chart/png/RowDeflate.h"
 #include "chart/render/PictureBands.h"
 #include "chart/render/PictureMemory.h"
 #include "chart/render/PlateText.h"
-#include "chart/render/RowDeflate.h"
 
 #include <QIODevice>
 #include <QtGui/qrgb.h>
@@ -269,17 +269,8 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
         return false;
     }
     const int width = size.width(), height = size.height();
-    // A thread costs its own font engines, caches and buffers, which is more than a small
-    // picture saves: one thread per four million pixels.
-    const qint64 area = qint64(width) * height;
-    const int threads = settings.threads > 0 ? settings.threads
-                                             : int(std::clamp<qint64>(area / 4'000'000, 1, pictureThreads()));
-    // Bands small enough for every thread to get several, large enough for the compressor, and
-    // never more than a few MiB of pixels each.
-    const int byBytes = std::max(1, int((std::size_t(4) << 20) / (std::size_t(width) * 4)));
-    const int bandHeight = std::clamp(height / (threads * 4), std::min(8, byBytes), std::min(128, byBytes));
-    const int bands = (height + bandHeight - 1) / bandHeight;
-    const int workers = std::min(threads, bands);
+    const PictureBands plan = pictureBands(size, settings.threads);
+    const int bandHeight = plan.bandHeight, bands = plan.bands, workers = plan.threads;
 
     std::string head(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
     std::string ihdr;
@@ -302,8 +293,7 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     sequence.reserve(std::size_t(bands));
     std::vector<int> late;
     for (int b = 0; b < bands; ++b) {
-        const int top = b * bandHeight;
-        if (settings.paintLate && settings.paintLate(top, std::min(bandHeight, height - top)))
+        if (settings.paintLate && settings.paintLate(plan.top(b), plan.rows(b, height)))
             late.push_back(b);
         else
             sequence.push_back(b);
@@ -333,8 +323,7 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
                     if (stop || next >= bands) return;
                     b = sequence[std::size_t(next++)];
                 }
-                const int top = b * bandHeight;
-                Compressed c = encoder.encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+                Compressed c = encoder.encode(paint, plan.top(b), plan.rows(b, height), b == bands - 1);
                 std::lock_guard lock(mutex);
                 done[std::size_t(b)] = std::move(c);
                 changed.notify_all();
@@ -383,8 +372,7 @@ bool writeBandedPng(QIODevice& device, QSize size, const BandPainter& paint, con
     for (int b = 0; b < bands && ok; ++b) {
         Compressed c;
         if (own) {
-            const int top = b * bandHeight;
-            c = own->encode(paint, top, std::min(bandHeight, height - top), b == bands - 1);
+            c = own->encode(paint, plan.top(b), plan.rows(b, height), b == bands - 1);
         } else {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return done[std::size_t(b)].has_value() || broken; });

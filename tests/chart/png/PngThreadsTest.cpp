@@ -1,6 +1,6 @@
 // The chart picture's PNG writer when the system refuses threads: it makes the picture with the
 // threads it gets, down to none, instead of ending the program.
-#include "chart/render/ChartPng.h"
+#include "chart/png/ChartPng.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "chart/render/ChartPng.h"
-#include "chart/render/RowDeflate.h"
+#include "chart/png/ChartPng.h"
+#include "chart/png/RowDeflate.h"
 #include "resources/Resources.h"
 #include "tests/chart/model/ChartFixtures.h"
 
