@@ -61,7 +61,7 @@ TEST_F(Keys, ABoxReachedWithTheArrowKeysShowsClearOfTheFloatingButtons)
             }
         }
     }
-    screenshot("04b-chart-box-clear-of-buttons");
+    screenshot("12b-short-screen-chart-box-keyboard");
 }
 
 TEST_F(Road, TwelveSiblingsOnAShortScreenReachTheButtonRowTheChartAndTheExportScreen)
