@@ -107,6 +107,12 @@ void Window::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { followScreen(); });
 }
 
+void Window::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followScreen();
+}
+
 void Window::watchScreen()
 {
     QWindow* handle = windowHandle();
