@@ -21,14 +21,9 @@ bool holds(const std::vector<std::string>& values, const std::string& wanted)
 TEST_F(DoubleClick, OnTheLauncherOpensTheFormAndLeavesItsRecordsAlone)
 {
     typeRow(1, "ben");
-    tapRow(2);
-    auto* siblings = dynamic_cast<FatherSiblingViewController*>(nav()->presentedViewController());
+    FatherSiblingViewController* siblings = openFathersSiblings();
     ASSERT_NE(siblings, nullptr);
-    ui::TableView* st = siblings->SiblingTable();
-    type(field(st, 0, 0), "lea");
-    tap(rowButton(st, 0, 1));  // married
-    type(field(st, 0, 2), "sue");
-    type(field(st, 0, 3), "tim");
+    typeMarriedRecord(siblings->SiblingTable(), "lea", "sue", "tim");
     tap(siblings->doneButton());
     ASSERT_EQ(nav()->presentedViewController(), nullptr);
 
