@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/ClickGuard.h"
 #include "platform/Storyboard.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 
@@ -106,6 +107,12 @@ void Window::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { followScreen(); });
 }
 
+void Window::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followScreen();
+}
+
 void Window::watchScreen()
 {
     QWindow* handle = windowHandle();
@@ -114,7 +121,8 @@ void Window::watchScreen()
     const auto follow = [this](QScreen* screen) {
         disconnect(m_screenArea);
         if (screen)
-            m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
+            m_screenArea =
+                connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
         followScreen();
     };
     connect(handle, &QWindow::screenChanged, this, follow);
@@ -216,6 +224,7 @@ void Application::launch(std::unique_ptr<ApplicationDelegate> delegate,
     m_delegate = m_ownedDelegate.get();
     m_storyboard = std::move(storyboard);
     m_state = State::Inactive;
+    installClickGuard();
 
     if (m_storyboard) {
         if (auto initial = m_storyboard->instantiateInitialViewController()) {

@@ -39,6 +39,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A window manager frames the window some time after it is shown, and moves it to make
+    // room for the frame: only from then on is the room inside the frame known.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void watchScreen();
