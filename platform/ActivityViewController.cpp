@@ -1,5 +1,6 @@
 #include "platform/ActivityViewController.h"
 
+#include "platform/FocusRing.h"
 #include "platform/ImageView.h"
 #include "platform/MailProgram.h"
 #include "platform/View.h"
@@ -75,6 +76,7 @@ QPushButton* activityButton(const QString& title, const QString& name, QWidget* 
     b->setMinimumHeight(44);
     // Return presses the button that has the keyboard, as Space does.
     b->setAutoDefault(true);
+    FocusRing::attach(b);
     return b;
 }
 
@@ -189,6 +191,28 @@ void ActivityViewController::viewWillAppear(bool /*animated*/)
 {
     // The sheet carries its own title and buttons; an empty bar above them would only take room.
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
+void ActivityViewController::viewDidAppear(bool /*animated*/)
+{
+    // However the sheet was opened, the keyboard starts on its first button that can act, so
+    // that Return, Space and Escape answer it at once.
+    for (QPushButton* button : view()->findChildren<QPushButton*>()) {
+        if (!button->isEnabled()) continue;
+        button->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void ActivityViewController::viewDidDisappear(bool /*animated*/)
+{
+    // Dismissed by someone else (a click around the popover): that is a cancel.
+    const ViewController* presented = navigationController();
+    if (!presented) presented = this;
+    if (!m_finished && presented->isBeingDismissed()) {
+        m_finished = true;
+        if (m_completion) m_completion(QString(), false);
+    }
 }
 
 void ActivityViewController::copyToClipboard()

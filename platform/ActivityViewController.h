@@ -20,7 +20,8 @@ using ActivityItem = std::variant<QString, Image>;
 // What the desktop can do with the texts and pictures handed to it: copy them to the
 // clipboard (the picture as a picture, the texts as text), save the picture as a PNG file
 // the user chooses, or give them to the mail program with the picture attached (offered only
-// when there is one). The sheet closes itself once an activity is done or cancelled.
+// when there is one). The sheet closes itself once an activity is done or cancelled (Cancel,
+// Escape, or a click around it where it shows as a popover).
 class ActivityViewController : public ViewController {
     Q_OBJECT
 public:
@@ -59,6 +60,8 @@ public:
     void cancel();
 
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 protected:
     void loadView() override;

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/ClickGuard.h"
 #include "platform/KeyboardWalk.h"
 #include "platform/Storyboard.h"
 #include "platform/photos/FolderPhotoLibrary.h"
@@ -119,6 +120,12 @@ bool Window::focusNextPrevChild(bool next)
     return moveKeyboard(this, next);
 }
 
+void Window::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followScreen();
+}
+
 void Window::watchScreen()
 {
     QWindow* handle = windowHandle();
@@ -230,6 +237,7 @@ void Application::launch(std::unique_ptr<ApplicationDelegate> delegate,
     m_delegate = m_ownedDelegate.get();
     m_storyboard = std::move(storyboard);
     m_state = State::Inactive;
+    installClickGuard();
 
     if (m_storyboard) {
         if (auto initial = m_storyboard->instantiateInitialViewController()) {

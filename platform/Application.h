@@ -44,6 +44,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab go where the platform's one keyboard walk says (KeyboardWalk.h).
     bool focusNextPrevChild(bool next) override;
+    // A window manager frames the window some time after it is shown, and moves it to make
+    // room for the frame: only from then on is the room inside the frame known.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void watchScreen();

@@ -1,5 +1,7 @@
 #include "platform/View.h"
 
+#include "platform/FocusRing.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPalette>
@@ -122,8 +124,10 @@ void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to)
 {
     if (!to) return;
     for (QWidget* v : views) {
-        if (keyboardFocusIn(v)) {
-            to->setFocus(Qt::TabFocusReason);
+        // The keyboard arrives looking as it left: with a ring only where the control that had
+        // it showed one, so that a menu used with the mouse leaves no ring behind.
+        if (QWidget* had = keyboardFocusIn(v)) {
+            to->setFocus(FocusRing::reasonToRestore(had));
             return;
         }
     }

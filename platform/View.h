@@ -58,7 +58,8 @@ void sendSubviewToBack(QWidget* view, QWidget* subview);
 QWidget* keyboardFocusIn(QWidget* view);
 
 // Before views that hold the keyboard are hidden (a menu closing), hands the keyboard to `to`
-// (the control that opened them), so that it does not wander off to whatever comes next.
+// (the control that opened them), so that it does not wander off to whatever comes next. `to`
+// shows its focus ring when the control that had the keyboard showed one.
 void handKeyboardBack(std::initializer_list<QWidget*> views, QWidget* to);
 
 // What a key means to a row or item that takes the keyboard (a menu's row, a picker's item):

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,26 @@ public:
         place();
     }
 
+    ~PresentationFrame() override
+    {
+        // The shade may be going from inside its own click.
+        if (m_shade) {
+            m_shade->hide();
+            m_shade->deleteLater();
+        }
+    }
+
+    // Lays a shade over the host's view under the popover, which takes the clicks that land
+    // around it and runs `outside` on the first press.
+    void shadeAround(std::function<void()> outside)
+    {
+        if (!m_host || !m_view || m_shade) return;
+        m_shade = new PopoverShade(m_host, std::move(outside));
+        m_shade->setGeometry(m_host->rect());
+        m_shade->show();
+        m_view->raise();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_host && event->type() == QEvent::Resize) place();
@@ -44,10 +66,41 @@ public:
     }
 
 private:
+    // Around a popover the screen it opens from shows through, shaded a little, as under any
+    // modal; it takes no click of its own while the popover is up.
+    class PopoverShade : public QWidget {
+    public:
+        PopoverShade(QWidget* host, std::function<void()> outside)
+            : QWidget(host),
+              m_outside(std::move(outside))
+        {
+            setObjectName(QStringLiteral("popoverShade"));
+            setFocusPolicy(Qt::NoFocus);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(0, 0, 0, 51));
+        }
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            event->accept();
+            if (auto outside = std::exchange(m_outside, nullptr)) outside();
+        }
+        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+        void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+    private:
+        std::function<void()> m_outside;
+    };
+
     void place()
     {
         if (!m_host || !m_view) return;
         const QRect area = m_host->rect();
+        if (m_shade) m_shade->setGeometry(area);
         if (m_popover.isEmpty()) {
             m_view->setGeometry(area);
         } else {
@@ -67,6 +120,7 @@ private:
     QPointer<QWidget> m_view;
     QSizeF m_popover;
     std::optional<QPointF> m_anchor;
+    QPointer<QWidget> m_shade;
 };
 
 // A popover needs room beside its anchor: on a screen narrower than 768 points (a phone held
@@ -385,7 +439,8 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
         }
     }
     delete presented->m_frame.data();
-    presented->m_frame = new PresentationFrame(area, v, popoverSize, anchor);
+    auto* frame = new PresentationFrame(area, v, popoverSize, anchor);
+    presented->m_frame = frame;
 
     presented->m_coveredHost = fullScreen && hostShown;
     if (fullScreen && hostShown) host->sendAppearance(Appearance::WillDisappear, animated);
@@ -399,6 +454,13 @@ bool ViewController::present(ViewController* presented, bool owned, bool animate
         if (!w || w == v || w->isWindow() || isCovered(w)) continue;
         setCovered(w, true);
         presented->m_covered.emplace_back(w);
+    }
+    // A click around a popover closes it, as its Cancel would.
+    if (popover) {
+        const QPointer<ViewController> self(presented);
+        frame->shadeAround([self] {
+            if (self) self->dismissViewControllerAnimated(true);
+        });
     }
     if (fullScreen && hostShown) host->sendAppearance(Appearance::DidDisappear, animated);
     presented->sendAppearance(Appearance::DidAppear, animated);
@@ -444,6 +506,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
 
     // The screen below appears again only if the presentation had made it disappear.
     const bool hostReturns = presented->m_coveredHost;
+    presented->m_beingDismissed = true;
     presented->sendAppearance(Appearance::WillDisappear, animated);
     if (hostReturns) host->sendAppearance(Appearance::WillAppear, animated);
     if (presented->m_view) {
@@ -453,6 +516,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     presented->uncover();
     presented->giveFocusBack();
     presented->sendAppearance(Appearance::DidDisappear, animated);
+    presented->m_beingDismissed = false;
     if (hostReturns) host->sendAppearance(Appearance::DidAppear, animated);
 
     host->m_presented = nullptr;

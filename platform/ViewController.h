@@ -32,7 +32,8 @@ enum class ModalPresentationStyle : int {
 };
 
 // Where a popover points: a rectangle in a view's coordinates. Without a source view the
-// popover is centred over the screen that presents it.
+// popover is centred over the screen that presents it. Around the popover that screen shows
+// through a light shade, and a click there dismisses the popover.
 class PopoverPresentationController {
 public:
     QWidget* sourceView() const { return m_sourceView.data(); }
@@ -129,6 +130,9 @@ public:
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const;
     ViewController* presentingViewController() const { return m_presenting; }
+    // Whether this screen is going because it is dismissed: true from its viewWillDisappear to
+    // its viewDidDisappear then. A screen inside a presented stack asks the stack.
+    bool isBeingDismissed() const { return m_beingDismissed; }
 
     // Shows `controller` over whichever screen `top` names when it is due: now, when that
     // screen is free to present, or else as soon as it is (the alert up now has gone). Nothing
@@ -196,6 +200,7 @@ private:
     QPointer<ViewController> m_presented;
     ViewController* m_presenting = nullptr;
     bool m_coveredHost = false;
+    bool m_beingDismissed = false;
     bool m_ownedByPresentation = true;
     QPointer<QObject> m_frame;
     // What this screen covers while it is presented, and the control to give the keyboard

@@ -227,6 +227,29 @@ TEST_F(ChartScreenTest, OptionsToggleShowsTheMenuAndHidesItWithThePicker)
     EXPECT_TRUE(menu->isVisible());
 }
 
+// Closing the menu hands the keyboard back to the options control, looking as it did: with the
+// mouse alone no ring shows anywhere, with the keyboard it shows on the control.
+TEST_F(ChartScreenTest, ClosingTheMenuGivesTheOptionsControlARingOnlyAfterTheKeyboard)
+{
+    open(Family{});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ui::Button* option = screen->captureviewBtn();
+    chooseMenuRow(0);
+    chooseBackground(2);
+    QTest::mouseClick(option, Qt::LeftButton);
+    ASSERT_TRUE(screen->Hidetable()->isHidden());
+    EXPECT_FALSE(option->showsFocusRing());
+
+    // The person goes on with the keys: the arrow moves to the next row, Escape closes.
+    chooseMenuRow(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), screen->Hidetable()->cellForRowAtIndexPath({0, 1}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(screen->Hidetable()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), option);
+    EXPECT_TRUE(option->showsFocusRing());
+}
+
 TEST_F(ChartScreenTest, MenuRowsOpenThePickerOnPicturesOrColours)
 {
     open(Family{});

@@ -316,6 +316,18 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
     EXPECT_EQ(savedPictures().size(), 1);
     EXPECT_EQ(focus(), saveRow);
+    // "Share", the next row: the sheet beside the menu starts with the keyboard on its first
+    // button, and Escape closes it, back to the row.
+    press(Qt::Key_Down);
+    QWidget* shareRow = focus();
+    press(Qt::Key_Return);
+    ui::ViewController* sharing = exporting->presentedViewController();
+    ASSERT_NE(sharing, nullptr);
+    EXPECT_EQ(focus(), sharing->view()->findChild<QPushButton*>("copyButton"));
+    screenshot("07c-export-share-keyboard");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(exporting->presentedViewController(), nullptr);
+    EXPECT_EQ(focus(), shareRow);
     // Escape closes the export menu, back to its control.
     press(Qt::Key_Escape);
     EXPECT_TRUE(exporting->tableView()->isHidden());

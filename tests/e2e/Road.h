@@ -183,6 +183,23 @@ protected:
     void tapRow(std::int64_t row) { tap(rowButton(formTable(), 0, row)); }
     void buildTree() { tapRow(formTable()->numberOfRowsInSection(0) - 1); }
 
+    // Opens the father's-siblings form with the launcher's button; nullptr when it does not come.
+    FatherSiblingViewController* openFathersSiblings()
+    {
+        tapRow(2);
+        return dynamic_cast<FatherSiblingViewController*>(nav()->presentedViewController());
+    }
+    // Types the form's first record: the father's brother or sister, married, with a spouse and
+    // a first child.
+    static void typeMarriedRecord(ui::TableView* st, const QString& name, const QString& spouse,
+                                  const QString& child)
+    {
+        type(field(st, 0, 0), name);
+        tap(rowButton(st, 0, 1));  // married
+        type(field(st, 0, 2), spouse);
+        type(field(st, 0, 3), child);
+    }
+
     // ---- the chart screen -----------------------------------------------------------------
 
     TreeFrameViewController* chart() const { return top<TreeFrameViewController>(); }

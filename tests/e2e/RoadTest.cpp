@@ -46,14 +46,10 @@ TEST_F(Road, FamilyToSavedPictureThenABrokenRule)
     screenshot("02-family-form-filled");
 
     // Two of the father's brothers and sisters: one married with three children.
-    tapRow(2);
-    auto* siblings = dynamic_cast<FatherSiblingViewController*>(nav()->presentedViewController());
+    FatherSiblingViewController* siblings = openFathersSiblings();
     ASSERT_NE(siblings, nullptr);
     ui::TableView* st = siblings->SiblingTable();
-    type(field(st, 0, 0), "lea");
-    tap(rowButton(st, 0, 1));  // married
-    type(field(st, 0, 2), "max");
-    type(field(st, 0, 3), "ned");
+    typeMarriedRecord(st, "lea", "max", "ned");
     tap(rowButton(st, 0, 3));  // another child
     type(field(st, 0, 4), "ola");
     tap(rowButton(st, 0, 3));

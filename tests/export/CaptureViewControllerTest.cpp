@@ -13,7 +13,9 @@
 #include "platform/Storyboard.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "resources/Resources.h"
+#include "tests/support/Clicks.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -646,6 +648,96 @@ TEST_F(ExportScreen, ShareOnAWideScreenIsAPopoverInAStackWithTheTextAndThePictur
     EXPECT_EQ(m_clipImage.size(), QSize(1792, 828));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
+
+// However "Share" is chosen, the popover starts with the keyboard (and its ring) on its first
+// button; keys go to whatever has the keyboard. Escape cancels, and so does a click around the
+// popover, on the back button too: the export screen stays, and the keyboard goes back to the
+// control that had it, looking as it did.
+enum class OpenedBy {
+    Mouse,
+    Keyboard,
+    AccessibilityPress
+};
+
+class SharePopover : public ExportScreen, public ::testing::WithParamInterface<OpenedBy> {
+protected:
+    ui::ActivityViewController* open(CaptureViewController* screen)
+    {
+        if (screen->tableView()->isHidden()) QTest::mouseClick(screen->optionButton(), Qt::LeftButton);
+        ui::TableViewCell* row = screen->tableView()->cellForRowAtIndexPath({0, 1});
+        if (GetParam() == OpenedBy::Keyboard) row->setFocus(Qt::TabFocusReason);
+        // A click gives the row the keyboard, without a ring; the keys and an assistive tool
+        // leave it where it is.
+        m_had = GetParam() == OpenedBy::Mouse ? row : QApplication::focusWidget();
+        m_hadLook =
+            GetParam() == OpenedBy::Mouse ? Qt::MouseFocusReason : ui::FocusRing::reasonToRestore(m_had);
+        switch (GetParam()) {
+        case OpenedBy::Mouse:
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 20));
+            break;
+        case OpenedBy::Keyboard:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case OpenedBy::AccessibilityPress:
+            QAccessible::queryAccessibleInterface(row)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+            break;
+        }
+        auto* nav = dynamic_cast<ui::NavigationController*>(screen->presentedViewController());
+        return nav ? dynamic_cast<ui::ActivityViewController*>(nav->topViewController()) : nullptr;
+    }
+    // The control that had the keyboard when "Share" was chosen, and how it looked.
+    QPointer<QWidget> m_had;
+    Qt::FocusReason m_hadLook = Qt::OtherFocusReason;
+};
+
+TEST_P(SharePopover, StartsOnTheFirstButtonAndClosesOnEscapeOrAClickAround)
+{
+    CaptureViewController* screen = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+
+    for (const bool escape : {true, false}) {
+        ui::ActivityViewController* sheet = open(screen);
+        ASSERT_NE(sheet, nullptr);
+        auto* copy = sheet->view()->findChild<QPushButton*>("copyButton");
+        ASSERT_EQ(QApplication::focusWidget(), copy);
+        EXPECT_TRUE(copy->findChild<ui::FocusRing*>()->isVisible()) << "its ring shows";
+        render(QStringLiteral("share-popover-%1").arg(int(GetParam())));
+        if (escape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            // The back button lies around the popover, under its shade.
+            QWidget* back = screen->backButton();
+            clicks::click(m_window.get(), back->mapTo(m_window.get(), back->rect().center()));
+        }
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_EQ(m_nav->topViewController(), screen);
+        EXPECT_TRUE(m_clipText.isEmpty()) << "nothing was copied";
+        ASSERT_NE(m_had, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), m_had);
+        EXPECT_EQ(ui::FocusRing::reasonToRestore(m_had), m_hadLook);
+    }
+
+    // Return presses the button that has the keyboard.
+    ASSERT_NE(open(screen), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_clipText, kShareText);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SharePopover,
+                         ::testing::Values(OpenedBy::Mouse, OpenedBy::Keyboard, OpenedBy::AccessibilityPress),
+                         [](const ::testing::TestParamInfo<OpenedBy>& info) {
+                             switch (info.param) {
+                             case OpenedBy::Mouse:
+                                 return std::string("Mouse");
+                             case OpenedBy::Keyboard:
+                                 return std::string("Keyboard");
+                             case OpenedBy::AccessibilityPress:
+                                 break;
+                             }
+                             return std::string("AccessibilityPress");
+                         });
 
 TEST_F(ExportScreen, ShareOnANarrowScreenIsTheSheetItself)
 {

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 #include "platform/MailComposeViewController.h"
 #include "platform/MailProgram.h"
+#include "tests/support/Clicks.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,9 @@ TEST(ActivitySheet, AFailedSaveOrMailKeepsTheSheetAndSaysWhy)
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ui::ViewController host;
+    host.view()->show();
+    host.view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.view()));
     auto sheet =
         ui::ActivityViewController::initWithActivityItems({QStringLiteral("text"), ui::Image(picture)});
     ui::ActivityViewController* raw = sheet.get();
@@ -119,8 +123,12 @@ TEST(ActivitySheet, AFailedSaveOrMailKeepsTheSheetAndSaysWhy)
         [&](QWidget*, const QString&) { return tmp.filePath("missing-folder/picture.png"); });
     host.presentViewController(std::move(sheet), false);
 
-    // Return on the button that has the keyboard presses it.
-    QTest::keyClick(raw->view()->findChild<QPushButton*>("saveButton"), Qt::Key_Return);
+    // The keyboard starts on the first button; Tab moves on, Return presses the button that has
+    // the keyboard.
+    ASSERT_EQ(QApplication::focusWidget(), raw->view()->findChild<QPushButton*>("copyButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), raw->view()->findChild<QPushButton*>("saveButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto* status = raw->view()->findChild<QLabel*>("statusLabel");
     EXPECT_TRUE(status->isVisibleTo(raw->view()));
     EXPECT_TRUE(status->text().contains("picture.png")) << status->text().toStdString();
@@ -135,12 +143,53 @@ TEST(ActivitySheet, AFailedSaveOrMailKeepsTheSheetAndSaysWhy)
         << "the attachment is not left behind";
 
     // Escape, wherever the keyboard is on the sheet, is its Cancel.
-    QTest::keyClick(raw->view()->findChild<QPushButton*>("copyButton"), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(finished, std::vector<QString>{QString()});
     EXPECT_EQ(host.presentedViewController(), nullptr);
     ui::MailProgram::setAvailabilityCheck({});
     ui::MailProgram::setSender({});
     ui::ActivityViewController::setSaveFileDialog({});
+}
+
+// On a wide screen the sheet is a popover beside its anchor: around it the screen shows through
+// a shade that takes the clicks there, and a click on it cancels the sheet.
+TEST(ActivitySheet, AClickAroundThePopoverCancelsItAndReachesNothingBelow)
+{
+    ui::Device::currentDevice().setValue(4, "orientation");
+    ui::Window window;
+    window.setRootViewController(std::make_unique<ui::ViewController>());
+    ui::ViewController* host = window.rootViewController();
+    auto* back = new QPushButton("Back", host->view());
+    back->setGeometry(10, 10, 60, 40);
+    int backs = 0;
+    QObject::connect(back, &QPushButton::clicked, [&] { ++backs; });
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = back->geometry().center();
+    const QColor before = window.grab().toImage().pixelColor(at + QPoint(0, 30));
+
+    auto sheet = ui::ActivityViewController::initWithActivityItems({QStringLiteral("text")});
+    std::vector<std::pair<QString, bool>> finished;
+    sheet->setCompletionWithItemsHandler(
+        [&](const QString& type, bool done) { finished.emplace_back(type, done); });
+    auto nav = ui::NavigationController::initWithRootViewController(std::move(sheet));
+    nav->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    nav->popoverPresentationController()->setSourceView(host->view());
+    nav->popoverPresentationController()->setSourceRect(QRectF(100, 100, 0, 0));
+    host->presentViewController(std::move(nav), true);
+    ASSERT_NE(host->presentedViewController(), nullptr);
+    EXPECT_FALSE(host->presentedViewController()->view()->geometry().contains(at));
+    const QColor shaded = window.grab().toImage().pixelColor(at + QPoint(0, 30));
+    EXPECT_LT(shaded.lightness(), before.lightness()) << "the screen around the popover is shaded";
+
+    clicks::click(&window, at);
+    EXPECT_EQ(host->presentedViewController(), nullptr);
+    EXPECT_EQ(finished, (std::vector<std::pair<QString, bool>>{{QString(), false}}));
+    EXPECT_EQ(backs, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clicks::click(&window, at);
+    EXPECT_EQ(backs, 1) << "the shade went with the popover";
+    ui::Device::currentDevice().setValue(1, "orientation");
 }
 
 struct Recorder : ui::MailComposeViewControllerDelegate {

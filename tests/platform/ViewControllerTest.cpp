@@ -402,6 +402,21 @@ TEST_F(Stack, WindowFollowsOrientationKeyAndScreenBounds)
     EXPECT_EQ(ui::Screen::mainScreen().bounds(), QRectF(0, 0, 414, 896));
 }
 
+// A window manager frames the window after it is shown and moves it to make room for the
+// frame, and only then is the room inside the frame known, with no word from the display.
+// Here the room changes unannounced (the main screen's size) and the window is moved.
+TEST_F(Stack, WindowTakesTheRoomAgainWhenItIsMovedIntoItsFrame)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.size(), QSize(414, 896));
+    ui::Screen::mainScreen().setSizeOverride(QSizeF(414, 697));
+    window.move(window.pos() + QPoint(1, 22));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(414, 697); }, 1000)) << window.height();
+    EXPECT_EQ(nav->view()->size(), QSize(414, 697));
+    ui::Screen::mainScreen().setSizeOverride(std::nullopt);
+    window.followScreen();
+}
+
 TEST_F(Stack, BarHiddenTintAndItemsOfTopScreen)
 {
     ui::NavigationBar* bar = nav->navigationBar();

@@ -5,6 +5,8 @@
 // run on a display of 1280 x 1024 instead, where the window has the phone's full size, as on
 // the virtual X server of the screenshot walk; DZ_TEST_SCREEN=<width>x<height> names another
 // size (a laptop's short screen, say).
+#include "platform/ClickGuard.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -35,7 +37,8 @@ void configureOffscreenDisplay()
         std::exit(2);
     }
     static std::unique_ptr<QTemporaryFile> config;
-    config = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/dz-test-screen-XXXXXX.json"));
+    config =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/dz-test-screen-XXXXXX.json"));
     if (!config->open()) {
         std::fprintf(stderr, "could not write the offscreen display's description\n");
         std::exit(2);
@@ -56,5 +59,7 @@ int main(int argc, char** argv)
     configureOffscreenDisplay();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Clicks reach the widgets as they do in the application.
+    ui::installClickGuard();
     return RUN_ALL_TESTS();
 }
