@@ -22,6 +22,8 @@ int writeAll(int fd, std::string_view bytes);
 
 // Whether writing to `path` would replace a regular file that is there now (through links).
 bool replacesAFile(const std::string& path);
+// Whether `path` names a pipe or a character device (through links), which are written through.
+bool writesThrough(const std::string& path);
 
 class OutputFile {
 public:

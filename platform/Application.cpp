@@ -25,7 +25,7 @@ namespace ui {
 
 Window::Window()
 {
-    setWindowTitle(QStringLiteral("DavevuveZezo"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     followScreen();
 }
 
@@ -114,7 +114,8 @@ void Window::watchScreen()
     const auto follow = [this](QScreen* screen) {
         disconnect(m_screenArea);
         if (screen)
-            m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
+            m_screenArea =
+                connect(screen, &QScreen::availableGeometryChanged, this, [this] { followScreen(); });
         followScreen();
     };
     connect(handle, &QWindow::screenChanged, this, follow);
@@ -314,8 +315,9 @@ bool displayAvailable(std::string* reason)
     else if (platform.substr(0, 7) == "wayland")
         ok = wayland;
     if (!ok && reason) {
-        *reason = "DavevuveZezo needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, "
-                  "or QT_QPA_PLATFORM=offscreen); none was found.";
+        *reason = QGuiApplication::applicationDisplayName().toStdString() +
+            " needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen); "
+            "none was found.";
     }
     return ok;
 }
@@ -338,8 +340,9 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // Qt ends the process after a fatal message; no display could be opened.
         std::fprintf(stderr,
-                     "DavevuveZezo needs a graphical display, but the one named by DISPLAY "
-                     "or WAYLAND_DISPLAY could not be opened.\n");
+                     "%s needs a graphical display, but the one named by DISPLAY or WAYLAND_DISPLAY "
+                     "could not be opened.\n",
+                     QGuiApplication::applicationDisplayName().toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }

@@ -35,7 +35,8 @@ void configureOffscreenDisplay()
         std::exit(2);
     }
     static std::unique_ptr<QTemporaryFile> config;
-    config = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/dz-test-screen-XXXXXX.json"));
+    config =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/dz-test-screen-XXXXXX.json"));
     if (!config->open()) {
         std::fprintf(stderr, "could not write the offscreen display's description\n");
         std::exit(2);
@@ -54,6 +55,9 @@ void configureOffscreenDisplay()
 int main(int argc, char** argv)
 {
     configureOffscreenDisplay();
+    // As the application's main names it, so that what the platform names after it (titles,
+    // files, questions) reads as in the application.
+    QCoreApplication::setApplicationName(QStringLiteral("DavevuveZezo"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
