@@ -17,11 +17,23 @@ public:
         std::vector<std::string> assets;
     };
 
-    // Set up before use.
+    // What a failed change tells the person.
+    static constexpr const char* kDiskFull = "No space left on device";
+
+    // Set up before use, or later through change().
     photos::AuthorizationStatus status = photos::AuthorizationStatus::NotDetermined;
     bool failAlbumCreation = false;
     bool failAssetWrites = false;
     bool fetchFindsNothing = false;
+
+    // Changes the set-up or the albums while the library's queue may be at work.
+    template <class Change>
+    void change(Change&& c)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        c(*this);
+    }
+    void removeAlbums() { m_albums.clear(); }
 
     ~FakeLibrary() override { m_queue.drain(); }
 
@@ -150,8 +162,8 @@ private:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         ++m_changes;
-        if (!changes.newAlbums.empty() && failAlbumCreation) return photos::Error{"disk full"};
-        if (!changes.newAssets.empty() && failAssetWrites) return photos::Error{"disk full"};
+        if (!changes.newAlbums.empty() && failAlbumCreation) return photos::Error{"disk full", kDiskFull};
+        if (!changes.newAssets.empty() && failAssetWrites) return photos::Error{"disk full", kDiskFull};
         for (const std::string& title : changes.newAlbums) {
             m_albums["album-" + std::to_string(m_albums.size() + 1)] = Album{title, {}};
         }
