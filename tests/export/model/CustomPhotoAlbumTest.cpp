@@ -133,8 +133,11 @@ TEST_P(StoreFirstUse, RecordsTheAlbumOrReportsWhyTheWaitingSaveFailed)
     Console console;
     Outcomes outcomes;
 
+    // The save comes before anything the creation started on the library's queue.
+    library->hold();
     auto store = CustomPhotoAlbum::create(library, console.sink());
     store->saveWithImage(png("first"), outcomes.add());
+    library->release();
     if (c.answer >= 0) {
         library->drain();
         EXPECT_TRUE(outcomes.now().empty()) << "a save must wait while access is being asked for";

@@ -5,6 +5,7 @@
 #include "photos/Library.h"
 #include "photos/SerialQueue.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,7 +36,11 @@ public:
     }
     void removeAlbums() { m_albums.clear(); }
 
-    ~FakeLibrary() override { m_queue.drain(); }
+    ~FakeLibrary() override
+    {
+        release();
+        m_queue.drain();
+    }
 
     void addAlbum(const std::string& title)
     {
@@ -98,6 +103,28 @@ public:
     }
 
     void drain() { m_queue.drain(); }
+
+    // Holds the queue back (what is queued meanwhile waits) until released, so that the main
+    // thread's next steps come before the queue's, however the threads are scheduled.
+    void hold()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = true;
+        }
+        m_queue.async([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait(lock, [this] { return !m_held; });
+        });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
 
     std::map<std::string, Album> albums()
     {
@@ -177,6 +204,8 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
     std::map<std::string, Album> m_albums;
     std::vector<AuthorizationHandler> m_waiting;
     int m_prompts = 0;
