@@ -273,6 +273,16 @@ QByteArray contentOf(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A picture that is there before the save, as `existing`.
+const QByteArray kOldPicture = "the old picture";
+QString plantOldPicture(const QTemporaryDir& folder, const QString& name = QStringLiteral("chart.png"))
+{
+    QFile f(folder.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOldPicture);
+    return f.fileName();
+}
+
 // However the name was typed, the question is about the file that would be replaced, and the
 // keyboard alone (Return on the default answer) replaces nothing.
 TEST(SaveToFile, AsksBeforeReplacingTheFileItWritesHoweverTheNameWasTyped)
@@ -281,11 +291,7 @@ TEST(SaveToFile, AsksBeforeReplacingTheFileItWritesHoweverTheNameWasTyped)
     const QString existing = tmp.filePath("chart.png");
     for (const QString& typed : {QStringLiteral("chart"), QStringLiteral("chart.png")}) {
         SCOPED_TRACE(typed.toStdString());
-        {
-            QFile f(existing);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("the old picture");
-        }
+        plantOldPicture(tmp);
         SheetOnScreen sheet(tmp.filePath(typed));
         sheet.pressSave();
         ui::AlertController* question = ui::AlertController::visibleAlert();
@@ -295,7 +301,7 @@ TEST(SaveToFile, AsksBeforeReplacingTheFileItWritesHoweverTheNameWasTyped)
         sheet.key(Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
-        EXPECT_EQ(contentOf(existing), "the old picture");
+        EXPECT_EQ(contentOf(existing), kOldPicture);
         EXPECT_TRUE(sheet.shown());
         EXPECT_TRUE(sheet.finished().empty());
 
@@ -362,12 +368,7 @@ TEST(SaveToFile, AFullDiskIsSaidAsSuchAndLeavesTheOldFile)
     QTemporaryDir tmp;
     const testsupport::SmallDisk disk(QFile::encodeName(tmp.path()).toStdString(), "64k");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
-    const QString existing = tmp.filePath("chart.png");
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("the old picture");
-    }
+    const QString existing = plantOldPicture(tmp);
     // Noise does not compress: its picture is larger than the disk.
     QImage noise(200, 200, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)
@@ -377,7 +378,7 @@ TEST(SaveToFile, AFullDiskIsSaidAsSuchAndLeavesTheOldFile)
     ASSERT_NE(ui::AlertController::visibleAlert(), nullptr);
     QTest::mouseClick(ui::AlertController::visibleAlert()->buttonForAction("Replace"), Qt::LeftButton);
     EXPECT_EQ(sheet.problem(), "The picture could not be saved to chart.png: No space left on device");
-    EXPECT_EQ(contentOf(existing), "the old picture");
+    EXPECT_EQ(contentOf(existing), kOldPicture);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
 }
 
@@ -389,11 +390,7 @@ TEST(RealSystem, TheSaveDialogLeavesTheQuestionToTheSheet)
     const QString existing = tmp.filePath("chart.png");
     for (const QString& chosen : {QStringLiteral("chart.png"), QStringLiteral("chart")}) {
         SCOPED_TRACE(chosen.toStdString());
-        {
-            QFile f(existing);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("the old picture");
-        }
+        plantOldPicture(tmp);
         SheetOnScreen sheet(QString{});
         ui::ActivityViewController::setSaveFileDialog({});
         int dialogs = 0;
