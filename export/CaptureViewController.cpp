@@ -27,23 +27,28 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::unique_ptr<ui::AlertController> saveAlert(capture::SaveOutcome outcome)
+std::unique_ptr<ui::AlertController> saveAlert(const capture::SaveResult& result)
 {
     QString title = QStringLiteral("Alert");
     QString message;
-    switch (outcome) {
+    switch (result.outcome) {
     case capture::SaveOutcome::Saved:
         title.clear();
         message = QStringLiteral("Image saved successfully");
         break;
     case capture::SaveOutcome::AccessRefused:
-        message = QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
+        // The answer holds until the application quits.
+        message = QStringLiteral("The image could not be saved: access to the Pictures folder was refused. "
+                                 "You will be asked again the next time the application starts.");
         break;
     case capture::SaveOutcome::LibraryUnwritable:
         message = QStringLiteral("The image could not be saved: the Pictures folder cannot be written to.");
         break;
     case capture::SaveOutcome::WriteFailed:
-        message = QStringLiteral("The image could not be saved: the picture could not be written.");
+        message = result.reason.empty()
+            ? QStringLiteral("The image could not be saved: the picture could not be written.")
+            : QStringLiteral("The image could not be saved: the picture could not be written (%1).")
+                  .arg(QString::fromStdString(result.reason));
         break;
     }
     auto alert = ui::AlertController::alertControllerWithTitle(title, message);
@@ -244,13 +249,13 @@ void CaptureViewController::save()
     };
     auto report = std::make_shared<const Report>(Report{this, windowOfView()});
     capture::CustomPhotoAlbum::sharedInstance()->saveWithImage(
-        std::make_shared<ui::PhotoImage>(picture.qimage()), [report](capture::SaveOutcome outcome) {
+        std::make_shared<ui::PhotoImage>(picture.qimage()), [report](const capture::SaveResult& result) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [report, outcome] {
+                [report, result] {
                     if (CaptureViewController* screen = report->screen.data()) --screen->m_savesInFlight;
                     if (ui::Window* window = report->window.data())
-                        window->presentOverVisibleViewController(saveAlert(outcome));
+                        window->presentOverVisibleViewController(saveAlert(result));
                 },
                 Qt::QueuedConnection);
         });

@@ -19,9 +19,11 @@ enum class AuthorizationStatus : int {
     Authorized = 3,
 };
 
-// Why a change failed, in words fit for a log line.
+// Why a change failed: in words fit for a log line, and in words for the person (the system's
+// own reason, or what stands in the way), which may be empty when there are none.
 struct Error {
     std::string description;
+    std::string reason;
 };
 
 // An album of the library, as a fetch returns it.

@@ -1,11 +1,14 @@
 #include "platform/ActivityViewController.h"
 
+#include "outputfile/OutputFile.h"
+#include "platform/AlertController.h"
 #include "platform/FocusRing.h"
 #include "platform/ImageView.h"
 #include "platform/MailProgram.h"
 #include "platform/View.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -13,8 +16,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
@@ -44,26 +47,31 @@ void copyToDesktopClipboard(const QString& text, const QImage& image)
 
 QString askForFile(QWidget* parent, const QString& suggested)
 {
+    // The sheet asks before it replaces a file, about the name it writes: the dialog's own
+    // question would be about the name as typed, before ".png" is added.
     return QFileDialog::getSaveFileName(parent, QObject::tr("Save Picture"), suggested,
-                                        QObject::tr("PNG picture (*.png)"));
+                                        QObject::tr("PNG picture (*.png)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
+// The whole picture or nothing, as chartpng writes its picture: a file is replaced only once
+// the picture is complete; a pipe or a device is written through.
 bool writePng(const QImage& image, const QString& file, QString* error)
 {
-    // The whole picture or nothing: the file appears only once it is written in full.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = out.errorString();
-        return false;
-    }
-    QImageWriter writer(&out, "png");
-    if (!writer.write(image)) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImageWriter writer(&buffer, "png");
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(image)) {
         *error = writer.errorString();
-        out.cancelWriting();
         return false;
     }
-    if (!out.commit()) {
-        *error = out.errorString();
+    outputfile::OutputFile out(QCoreApplication::applicationName().toStdString());
+    std::string why;
+    // A pipe that nobody reads would hold the whole window waiting.
+    if (!out.open(QFile::encodeName(file).toStdString(), why,
+                  outputfile::OutputFile::Pipe::RefuseWithoutReader) ||
+        !out.write(std::string_view(png.constData(), std::size_t(png.size())), why) || !out.commit(why)) {
+        *error = QString::fromLocal8Bit(why.c_str());
         return false;
     }
     return true;
@@ -231,13 +239,37 @@ void ActivityViewController::saveToFile()
     const Image picture = image();
     if (!picture) return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString suggested =
-        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(QStringLiteral("DavevuveZezo.png"));
+    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                  .filePath(QCoreApplication::applicationName() + QStringLiteral(".png"));
     QString file = saveFileDialog() ? saveFileDialog()(view(), suggested) : askForFile(view(), suggested);
     if (file.isEmpty()) return;  // the user changed their mind; the sheet stays
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".png");
+    // A name typed without its ending gets it; a pipe or a device chosen by its name is written
+    // through as it is.
+    if (QFileInfo(file).suffix().isEmpty() &&
+        !outputfile::writesThrough(QFile::encodeName(file).toStdString()))
+        file += QStringLiteral(".png");
+    if (!outputfile::replacesAFile(QFile::encodeName(file).toStdString())) {
+        writeToFile(file);
+        return;
+    }
+    // Asked about the file that would be replaced, however its name was typed. The keyboard
+    // starts on Cancel: Return alone replaces nothing.
+    const QString name = QFileInfo(file).fileName();
+    auto question = AlertController::alertControllerWithTitle(tr("“%1” already exists.").arg(name),
+                                                              tr("Do you want to replace it?"));
+    question->addAction(AlertAction::actionWithTitle(tr("Cancel"), AlertActionStyle::Cancel));
+    QPointer<ActivityViewController> self(this);
+    question->addAction(AlertAction::actionWithTitle(tr("Replace"), AlertActionStyle::Destructive,
+                                                     [self, file](const AlertAction&) {
+                                                         if (self) self->writeToFile(file);
+                                                     }));
+    presentViewController(std::move(question), true);
+}
+
+void ActivityViewController::writeToFile(const QString& file)
+{
     QString error;
-    if (!writePng(picture.qimage(), file, &error)) {
+    if (!writePng(image().qimage(), file, &error)) {
         showProblem(tr("The picture could not be saved to %1: %2").arg(QFileInfo(file).fileName(), error));
         return;
     }
@@ -246,27 +278,36 @@ void ActivityViewController::saveToFile()
 
 void ActivityViewController::mail()
 {
+    // One hand-over at a time: a second press meanwhile would make a second mail.
+    if (m_mailing) return;
     MailMessage message;
     message.body = text();
     if (const Image picture = image()) {
         // The mail program reads the attachment after we hand the mail over, maybe after we
-        // quit, so the file stays in the temporary folder.
-        QTemporaryFile file(QDir::temp().filePath(QStringLiteral("DavevuveZezo-XXXXXX.png")));
+        // quit: MailProgram::send removes it once nothing needs it any more.
+        QTemporaryFile file(
+            QDir::temp().filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX.png")));
         file.setAutoRemove(false);
-        QString error;
         if (!file.open() || !QImageWriter(&file, "png").write(picture.qimage()) || !file.flush()) {
             file.remove();
             showProblem(tr("The picture could not be prepared for the mail."));
             return;
         }
         message.attachments << file.fileName();
+        message.temporaryAttachments = true;
     }
-    if (!MailProgram::send(message)) {
-        for (const QString& f : message.attachments) QFile::remove(f);
-        showProblem(tr("The mail program could not be started."));
-        return;
-    }
-    finish(QString::fromLatin1(kActivityMail), true);
+    m_mailing = true;
+    QPointer<ActivityViewController> self(this);
+    MailProgram::send(message, [self](bool handedOver, const QString& why) {
+        if (!self || self->m_finished) return;
+        self->m_mailing = false;
+        if (!handedOver) {
+            // The sheet stays for another try, and says why.
+            self->showProblem(why);
+            return;
+        }
+        self->finish(QString::fromLatin1(kActivityMail), true);
+    });
 }
 
 void ActivityViewController::cancel()

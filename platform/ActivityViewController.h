@@ -21,7 +21,8 @@ using ActivityItem = std::variant<QString, Image>;
 // clipboard (the picture as a picture, the texts as text), save the picture as a PNG file
 // the user chooses, or give them to the mail program with the picture attached (offered only
 // when there is one). The sheet closes itself once an activity is done or cancelled (Cancel,
-// Escape, or a click around it where it shows as a popover).
+// Escape, or a click around it where it shows as a popover); when one fails, it stays and says
+// why.
 class ActivityViewController : public ViewController {
     Q_OBJECT
 public:
@@ -70,11 +71,14 @@ private:
     ActivityViewController() = default;
     void finish(const QString& activityType, bool completed);
     void showProblem(const QString& text);
+    // Writes the picture to the file the person chose (and agreed to replace).
+    void writeToFile(const QString& file);
 
     std::vector<ActivityItem> m_items;
     CompletionHandler m_completion;
     QLabel* m_status = nullptr;
     bool m_finished = false;
+    bool m_mailing = false;  // handed to the mail program, which has not answered yet
 };
 
 }  // namespace ui

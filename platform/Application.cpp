@@ -27,7 +27,7 @@ namespace ui {
 
 Window::Window()
 {
-    setWindowTitle(QStringLiteral("DavevuveZezo"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     followScreen();
 }
 
@@ -336,8 +336,9 @@ bool displayAvailable(std::string* reason)
     else if (platform.substr(0, 7) == "wayland")
         ok = wayland;
     if (!ok && reason) {
-        *reason = "DavevuveZezo needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, "
-                  "or QT_QPA_PLATFORM=offscreen); none was found.";
+        *reason = QGuiApplication::applicationDisplayName().toStdString() +
+            " needs a graphical display (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen); "
+            "none was found.";
     }
     return ok;
 }
@@ -360,8 +361,9 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const
     if (type == QtFatalMsg) {
         // Qt ends the process after a fatal message; no display could be opened.
         std::fprintf(stderr,
-                     "DavevuveZezo needs a graphical display, but the one named by DISPLAY "
-                     "or WAYLAND_DISPLAY could not be opened.\n");
+                     "%s needs a graphical display, but the one named by DISPLAY or WAYLAND_DISPLAY "
+                     "could not be opened.\n",
+                     QGuiApplication::applicationDisplayName().toLocal8Bit().constData());
         std::fflush(stderr);
         std::_Exit(1);
     }

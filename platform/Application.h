@@ -170,7 +170,9 @@ bool displayAvailable(std::string* reason);
 
 // Runs the application: checks for a display (without one it prints one line and returns
 // 1), makes the QApplication, launches with the delegate and storyboard the factories make,
-// and runs the event loop. Returns the event loop's exit code.
+// and runs the event loop. Returns the event loop's exit code. The application's name, set
+// before (QCoreApplication::setApplicationName), is what the platform shows in the window's
+// title and its messages and files its settings and files under.
 int ApplicationMain(int argc, char** argv,
                     const std::function<std::unique_ptr<ApplicationDelegate>()>& makeDelegate,
                     const std::function<std::unique_ptr<Storyboard>()>& makeStoryboard);

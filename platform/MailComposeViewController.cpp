@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
@@ -126,19 +127,29 @@ void MailComposeViewController::viewDidAppear(bool /*animated*/)
 
 void MailComposeViewController::send()
 {
+    // One hand-over at a time: a second Send meanwhile would make a second mail.
+    if (m_sending) return;
+    m_sending = true;
     MailMessage message;
     message.toRecipients = toRecipients();
     message.subject = subject();
     message.body = messageBody();
-    if (MailProgram::send(message)) {
-        finish(MailComposeResult::Sent, std::nullopt);
-    } else {
-        finish(MailComposeResult::Failed, tr("The mail program could not be started."));
-    }
+    QPointer<MailComposeViewController> self(this);
+    MailProgram::send(message, [self](bool handedOver, const QString& why) {
+        // Cancelled meanwhile: the person has moved on.
+        if (!self || !self->m_sending) return;
+        self->m_sending = false;
+        if (handedOver) {
+            self->finish(MailComposeResult::Sent, std::nullopt);
+        } else {
+            self->finish(MailComposeResult::Failed, why);
+        }
+    });
 }
 
 void MailComposeViewController::cancel()
 {
+    m_sending = false;
     finish(MailComposeResult::Cancelled, std::nullopt);
 }
 

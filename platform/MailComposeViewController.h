@@ -54,6 +54,7 @@ public:
     QString messageBody() const;
     bool isHTML() const { return m_isHTML; }
 
+    // Hands the mail to the mail program; the delegate hears how it went once it is known.
     void send();
     void cancel();
 
@@ -70,6 +71,7 @@ private:
     QString m_subject;
     QString m_body;
     bool m_isHTML = false;
+    bool m_sending = false;  // handed to the mail program, which has not answered yet
     QLineEdit* m_toField = nullptr;
     QLineEdit* m_subjectField = nullptr;
     QPlainTextEdit* m_bodyField = nullptr;

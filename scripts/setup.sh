@@ -71,7 +71,7 @@ case "$mode" in
     cmake --build "$dir" -j "$jobs" --target export_model_test photos_library_test
     cd "$dir"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -R '^(Store|Cases/StoreFirstUse|ExportTexts|FolderLibrary|FolderLibraryFolder)\.'
+      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -R '^(Store|Cases/StoreFirstUse|ExportTexts|FolderLibrary|FolderLibraryFolder|FileSystems/FolderLibraryNaming)\.'
     ;;
   *)
     echo "usage: scripts/setup.sh [run|test|sanitize|tsan]" >&2

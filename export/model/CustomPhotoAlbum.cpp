@@ -43,8 +43,17 @@ CustomPhotoAlbum::CustomPhotoAlbum(Key, std::shared_ptr<photos::Library> library
 
 void CustomPhotoAlbum::init()
 {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_lookingUp = true;
+    }
+    lookUp();
+}
+
+void CustomPhotoAlbum::lookUp()
+{
     if (!m_library) {
-        giveUp(SaveOutcome::WriteFailed);
+        giveUp({SaveOutcome::WriteFailed, {}});
         return;
     }
     if (auto album = fetchAssetCollectionForAlbum()) {
@@ -88,13 +97,13 @@ void CustomPhotoAlbum::createAlbum()
             if (!self) return;
             if (!success) {
                 self->print("error " + (error ? error->description : std::string("(null)")));
-                self->giveUp(SaveOutcome::WriteFailed);
+                self->giveUp({SaveOutcome::WriteFailed, error ? error->reason : std::string()});
                 return;
             }
             if (auto album = self->fetchAssetCollectionForAlbum()) {
                 self->setAssetCollection(std::move(album));
             } else {
-                self->giveUp(SaveOutcome::WriteFailed);
+                self->giveUp({SaveOutcome::WriteFailed, {}});
             }
         });
 }
@@ -109,30 +118,39 @@ void CustomPhotoAlbum::requestAuthorizationHandlerWithStatus(photos::Authorizati
     }
     print("should really prompt the user to let them know it's failed");
     // Restricted is the system's doing, not the person's: nobody was asked.
-    giveUp(now == photos::AuthorizationStatus::Restricted ? SaveOutcome::LibraryUnwritable
-                                                          : SaveOutcome::AccessRefused);
+    giveUp({now == photos::AuthorizationStatus::Restricted ? SaveOutcome::LibraryUnwritable
+                                                           : SaveOutcome::AccessRefused,
+            {}});
 }
 
 void CustomPhotoAlbum::saveWithImage(photos::Image image, SaveCompletion completion)
 {
-    PendingSave save{std::move(image), std::move(completion)};
+    queueSave(PendingSave{std::move(image), std::move(completion)});
+}
+
+void CustomPhotoAlbum::queueSave(PendingSave save)
+{
     std::optional<photos::AssetCollection> album;
-    std::optional<SaveOutcome> failure;
+    bool refused = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_assetCollection) {
             album = m_assetCollection;
-        } else if (m_failure) {
-            failure = m_failure;
+        } else if (m_refused) {
+            refused = true;
         } else {
             m_waiting.push_back(std::move(save));
-            return;
+            // After a failure that was not a refusal nothing is under way: this save looks again.
+            if (m_lookingUp) return;
+            m_lookingUp = true;
         }
     }
     if (album) {
         performSave(*album, std::move(save));
-    } else if (save.completion) {
-        save.completion(*failure);
+    } else if (refused) {
+        if (save.completion) save.completion({SaveOutcome::AccessRefused, {}});
+    } else {
+        lookUp();
     }
 }
 
@@ -149,22 +167,30 @@ void CustomPhotoAlbum::setAssetCollection(std::optional<photos::AssetCollection>
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_assetCollection = album;
         if (!album) return;
+        m_lookingUp = false;
         waiting.swap(m_waiting);
     }
     for (PendingSave& save : waiting) performSave(*album, std::move(save));
 }
 
-void CustomPhotoAlbum::giveUp(SaveOutcome outcome)
+void CustomPhotoAlbum::forget(const photos::AssetCollection& album)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_assetCollection == album) m_assetCollection.reset();
+}
+
+void CustomPhotoAlbum::giveUp(SaveResult result)
 {
     std::vector<PendingSave> waiting;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_assetCollection) return;
-        m_failure = outcome;
+        m_lookingUp = false;
+        if (result.outcome == SaveOutcome::AccessRefused) m_refused = true;
         waiting.swap(m_waiting);
     }
     for (PendingSave& save : waiting) {
-        if (save.completion) save.completion(outcome);
+        if (save.completion) save.completion(result);
     }
 }
 
@@ -172,20 +198,42 @@ void CustomPhotoAlbum::performSave(const photos::AssetCollection& album, Pending
 {
     // Set by the change block, read by the completion; the library runs both on its queue,
     // one after the other.
-    auto added = std::make_shared<bool>(false);
+    enum class Step {
+        AlbumGone,
+        NotAdded,
+        Added
+    };
+    auto step = std::make_shared<Step>(Step::AlbumGone);
+    std::weak_ptr<CustomPhotoAlbum> weak = weak_from_this();
+    photos::Image image = save.image;  // kept by the save too, for a second try
     m_library->performChanges(
-        [album, image = std::move(save.image), added](photos::ChangeRequests& changes) {
+        [album, image = std::move(image), step](photos::ChangeRequests& changes) {
             // Without the album nothing is created, so no stray picture lands outside it.
             photos::AssetCollectionChangeRequest* albumChange =
                 changes.changeRequestForAssetCollection(album);
             if (!albumChange) return;
+            *step = Step::NotAdded;
             const photos::AssetChangeRequest request = changes.creationRequestForAssetFromImage(image);
             if (!request.placeholderForCreatedAsset) return;
             albumChange->addAssets({*request.placeholderForCreatedAsset});
-            *added = true;
+            *step = Step::Added;
         },
-        [completion = std::move(save.completion), added](bool success, const std::optional<photos::Error>&) {
-            if (completion) completion(success && *added ? SaveOutcome::Saved : SaveOutcome::WriteFailed);
+        [weak, album, save = std::move(save), step](bool success,
+                                                    const std::optional<photos::Error>& error) mutable {
+            if (success && *step == Step::Added) {
+                if (save.completion) save.completion({SaveOutcome::Saved, {}});
+                return;
+            }
+            auto self = weak.lock();
+            if (self) self->forget(album);
+            // An album that has gone since it was recorded is looked for (and made) again, once.
+            if (self && *step == Step::AlbumGone && !save.lookedAgain) {
+                save.lookedAgain = true;
+                self->queueSave(std::move(save));
+                return;
+            }
+            if (save.completion)
+                save.completion({SaveOutcome::WriteFailed, error ? error->reason : std::string()});
         });
 }
 

@@ -20,11 +20,24 @@ enum class SaveOutcome {
     LibraryUnwritable,  // the system lets nothing be written there (a read-only folder, no folder)
 };
 
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    // Why it failed, in words for the person: the system's reason, or what is in the way; empty
+    // when there are none.
+    std::string reason;
+    bool operator==(const SaveResult&) const = default;
+};
+
+// The store looks the album up, asks for access and creates the album once, and then saves
+// into the album it recorded. A refusal by the person holds for the rest of the run. Any other
+// failure (of the file system, say) does not: the store forgets the album, and the next save
+// looks again, so that its outcome is true at that moment. A save that finds its album gone
+// has it looked up (and created) again.
 class CustomPhotoAlbum : public std::enable_shared_from_this<CustomPhotoAlbum> {
     struct Key {};
 
 public:
-    using SaveCompletion = std::function<void(SaveOutcome)>;
+    using SaveCompletion = std::function<void(const SaveResult&)>;
     // Where the store's few log lines go; standard error unless told otherwise.
     using Console = std::function<void(const std::string& line)>;
 
@@ -61,14 +74,20 @@ private:
     struct PendingSave {
         photos::Image image;
         SaveCompletion completion;
+        bool lookedAgain = false;  // its album was gone once and has been looked for again
     };
 
     void init();
+    // The look-up, the question and the creation, in that order, as far as each is needed.
+    void lookUp();
     void print(const std::string& line) const;
-    // No album will be recorded: the saves waiting for one end with `outcome`, and so do
-    // later ones.
-    void giveUp(SaveOutcome outcome);
+    // No album is recorded this time: the saves waiting for one end with `result`. A refusal
+    // holds for later saves too; after anything else the next save looks again.
+    void giveUp(SaveResult result);
+    void queueSave(PendingSave save);
     void performSave(const photos::AssetCollection& album, PendingSave save);
+    // The recorded album failed a save: the next one looks it up again.
+    void forget(const photos::AssetCollection& album);
 
     std::shared_ptr<photos::Library> m_library;
     Console m_console;
@@ -76,7 +95,8 @@ private:
     // Guards everything below: the library's queue writes it while the main thread reads it.
     mutable std::mutex m_mutex;
     std::optional<photos::AssetCollection> m_assetCollection;
-    std::optional<SaveOutcome> m_failure;
+    bool m_refused = false;  // the person refused access
+    bool m_lookingUp = false;  // a look-up, question or creation is under way; saves wait for it
     std::vector<PendingSave> m_waiting;
 };
 

@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,18 +54,35 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Makes the folder and whatever is missing above it.
-bool makeFolders(const std::string& path, std::string* error)
+// Makes the folder and whatever is missing above it. Returns 0, or the errno of the mkdir that
+// failed and in `failedAt` the folder it could not make (EEXIST: something else has its name).
+int makeFolders(const std::string& path, std::string* failedAt)
 {
-    if (isDirectory(path)) return true;
+    if (isDirectory(path)) return 0;
     const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash), error)) return false;
-    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    if (slash != std::string::npos && slash > 0) {
+        if (const int failure = makeFolders(path.substr(0, slash), failedAt)) return failure;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0) return 0;
     // The look that follows sets errno of its own (a dangling link answers ENOENT there).
     const int failure = errno;
-    if (failure == EEXIST && isDirectory(path)) return true;
-    *error = "cannot make the folder " + path + ": " + errorText(failure);
-    return false;
+    if (failure == EEXIST && isDirectory(path)) return 0;
+    *failedAt = path;
+    return failure;
+}
+
+std::string nameIn(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Why a folder could not be made, for the log and for the person.
+photos::Error folderError(int failure, const std::string& path, const char* what)
+{
+    photos::Error error{"cannot make the folder " + path + ": " + errorText(failure), errorText(failure)};
+    if (failure == EEXIST)
+        error.reason = "a file named \u201c" + nameIn(path) + "\u201d is where " + what + " should be";
+    return error;
 }
 
 void syncFolder(const std::string& path)
@@ -105,15 +125,16 @@ void removeStaleTemporaries(const std::string& folder)
     const std::time_t now = std::time(nullptr);
     for (const std::string& name : names) {
         // Not through a link, and without waiting on a pipe that has the name.
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat opened {};
         struct stat named {};
-        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            now - opened.st_mtime > kStaleAfterSeconds;
+        const bool ours = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            opened.st_uid == ::geteuid() && now - opened.st_mtime > kStaleAfterSeconds;
         if (ours && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino)
+            ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             (void)::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
@@ -130,6 +151,12 @@ std::string fileNameFor(std::time_t when, int attempt)
     return std::string(stamp) + (attempt > 0 ? "_" + std::to_string(attempt + 1) : std::string()) + ".png";
 }
 
+// A folder named relative to the working folder, named from the root; empty stays empty.
+QString absolute(const QString& folder)
+{
+    return folder.isEmpty() ? folder : QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
 QString settingsKey(const std::string& root)
 {
     return QStringLiteral("access/") +
@@ -139,8 +166,15 @@ QString settingsKey(const std::string& root)
 std::unique_ptr<QSettings> openSettings(const QString& file)
 {
     if (!file.isEmpty()) return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // Filed under the application's name, as its own settings would be.
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("DavevuveZezo"), QStringLiteral("photo-library"));
+                                       QCoreApplication::applicationName(), QStringLiteral("photo-library"));
+}
+
+QString& savedPicturesAlbum()
+{
+    static QString title;
+    return title;
 }
 
 // The question over whatever the key window shows on top.
@@ -153,7 +187,8 @@ void askInWindow(const QString& folder, FolderPhotoLibrary::Answer answer)
         return;
     }
     auto alert = AlertController::alertControllerWithTitle(
-        QStringLiteral("Allow “DavevuveZezo” to add pictures to your Pictures folder?"),
+        QStringLiteral("Allow “%1” to add pictures to your Pictures folder?")
+            .arg(QGuiApplication::applicationDisplayName()),
         QStringLiteral("Saved pictures go into %1.").arg(folder));
     alert->addAction(AlertAction::actionWithTitle(QStringLiteral("Don't Allow"), AlertActionStyle::Cancel,
                                                   [answer](const AlertAction&) { answer(false); }));
@@ -226,13 +261,20 @@ private:
 FolderPhotoLibrary::FolderPhotoLibrary() : FolderPhotoLibrary(Options{}) {}
 
 FolderPhotoLibrary::FolderPhotoLibrary(Options options)
-    : m_root((options.folder.isEmpty() ? defaultFolder() : options.folder).toStdString()),
+    : m_root(QFile::encodeName(absolute(options.folder.isEmpty() ? defaultFolder() : options.folder))
+                 .toStdString()),
       m_settingsFile(std::move(options.settingsFile)),
       m_prompt(options.prompt ? std::move(options.prompt) : ConsentPrompt(askInWindow)),
       m_write(options.write ? std::move(options.write)
                             : WriteCall([](int fd, const void* data, std::size_t size) {
                                   return ::write(fd, data, size);
-                              }))
+                              })),
+      m_renameNoReplace(options.renameNoReplace
+                            ? std::move(options.renameNoReplace)
+                            : NamingCall([](const char* from, const char* to) {
+                                  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+                              })),
+      m_link(options.link ? std::move(options.link) : NamingCall(::link))
 {
     while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
     m_granted =
@@ -244,8 +286,13 @@ FolderPhotoLibrary::~FolderPhotoLibrary() = default;
 QString FolderPhotoLibrary::defaultFolder()
 {
     const QString overridden = qEnvironmentVariable("DZ_PICTURES_DIR");
-    if (!overridden.isEmpty()) return overridden;
+    if (!overridden.isEmpty()) return absolute(overridden);
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+void FolderPhotoLibrary::setSavedPicturesAlbum(const QString& title)
+{
+    savedPicturesAlbum() = title;
 }
 
 void FolderPhotoLibrary::installShared()
@@ -321,11 +368,14 @@ void FolderPhotoLibrary::showPrompt()
 {
     std::weak_ptr<FolderPhotoLibrary> weak = weak_from_this();
     auto answered = std::make_shared<bool>(false);
-    m_prompt(folder(), [weak, answered](bool allowed) {
-        if (*answered) return;
-        *answered = true;
-        if (auto self = weak.lock()) self->answer(allowed, true);
-    });
+    // Where saved pictures go: the application's album in the folder, when it has said which.
+    const QString album = savedPicturesAlbum();
+    m_prompt(album.isEmpty() ? folder() : folder() + QLatin1Char('/') + album,
+             [weak, answered](bool allowed) {
+                 if (*answered) return;
+                 *answered = true;
+                 if (auto self = weak.lock()) self->answer(allowed, true);
+             });
 }
 
 void FolderPhotoLibrary::answer(bool allowed, bool remember)
@@ -370,27 +420,24 @@ void FolderPhotoLibrary::performChanges(ChangeBlock block, CompletionHandler com
     m_queue.async([self, block = std::move(block), completion = std::move(completion)] {
         Changes changes(self);
         if (block) block(changes);
-        const std::string error = self->apply(changes);
-        if (!completion) return;
-        if (error.empty()) {
-            completion(true, std::nullopt);
-        } else {
-            completion(false, photos::Error{error});
-        }
+        const std::optional<photos::Error> error = self->apply(changes);
+        if (completion) completion(!error, error);
     });
 }
 
-std::string FolderPhotoLibrary::apply(Changes& changes)
+std::optional<photos::Error> FolderPhotoLibrary::apply(Changes& changes)
 {
-    if (changes.albums.empty() && changes.assets.empty()) return {};
+    if (changes.albums.empty() && changes.assets.empty()) return std::nullopt;
     if (authorizationStatus() != photos::AuthorizationStatus::Authorized) {
-        return "no access to the photo library folder " + m_root;
+        return photos::Error{"no access to the photo library folder " + m_root, {}};
     }
-    std::string error;
-    if (!makeFolders(m_root, &error)) return error;
+    std::string failedAt;
+    if (const int failure = makeFolders(m_root, &failedAt)) return folderError(failure, failedAt, "a folder");
     for (const std::string& title : changes.albums) {
-        if (!isUsableTitle(title)) return "\"" + title + "\" cannot be an album's name";
-        if (!makeFolders(m_root + "/" + title, &error)) return error;
+        if (!isUsableTitle(title)) return photos::Error{"\"" + title + "\" cannot be an album's name", {}};
+        if (const int failure = makeFolders(m_root + "/" + title, &failedAt))
+            return folderError(failure, failedAt,
+                               failedAt == m_root + "/" + title ? "the album folder" : "a folder");
     }
 
     // Every picture is written in full under a temporary name first; only when all of them
@@ -400,6 +447,7 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
     struct Written {
         std::string folder;
         std::string temporary;
+        std::vector<std::uint8_t> png;
         int lock = -1;
     };
     std::vector<Written> written;
@@ -411,12 +459,15 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
         }
     };
     auto discard = [&release] { release(0, true); };
+    const auto failed = [](const std::string& what, int failure) {
+        return photos::Error{what + ": " + errorText(failure), errorText(failure)};
+    };
     std::vector<std::string> tidied;
     for (const Changes::Asset& asset : changes.assets) {
-        const std::vector<std::uint8_t> png = asset.image->pngData();
+        std::vector<std::uint8_t> png = asset.image->pngData();
         if (png.empty()) {
             discard();
-            return "the picture could not be encoded";
+            return photos::Error{"the picture could not be encoded", "the picture could not be encoded"};
         }
         const std::string folder = asset.album.empty() ? m_root : m_root + "/" + asset.album;
         if (std::find(tidied.begin(), tidied.end(), folder) == tidied.end()) {
@@ -426,55 +477,81 @@ std::string FolderPhotoLibrary::apply(Changes& changes)
         std::string temporary = folder + "/" + kTemporaryPattern;
         const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0) {
+            const int failure = errno;
             discard();
-            return "cannot write in " + folder + ": " + errorText(errno);
+            return failed("cannot write in " + folder, failure);
         }
         // A file system without locks still gets the picture; only the tidying relies on age.
         (void)::flock(fd, LOCK_EX | LOCK_NB);
-        written.push_back({folder, temporary, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
+        written.push_back({folder, temporary, {}, ::fcntl(fd, F_DUPFD_CLOEXEC, 0)});
         // Temporary files start private; a picture is readable like any other file.
         (void)::fchmod(fd, 0644);
-        std::size_t done = 0;
-        int failure = 0;
-        while (done < png.size()) {
-            const ssize_t n = m_write(fd, png.data() + done, png.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failure = n < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        int failure = writeAll(fd, png);
         if (!failure && ::fsync(fd) != 0) failure = errno;
         if (::close(fd) != 0 && !failure) failure = errno;
         if (failure) {
             discard();
-            return "cannot write the picture in " + folder + ": " + errorText(failure);
+            return failed("cannot write the picture in " + folder, failure);
         }
+        written.back().png = std::move(png);
     }
-    const std::time_t now = std::time(nullptr);
     for (std::size_t i = 0; i < written.size(); ++i) {
         const Written& w = written[i];
-        int attempt = 0;
-        for (;; ++attempt) {
-            const std::string target = w.folder + "/" + fileNameFor(now, attempt);
-            if (::renameat2(AT_FDCWD, w.temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-                break;
-            // A file system that cannot rename without replacing still links without it.
-            if (errno == EINVAL && ::link(w.temporary.c_str(), target.c_str()) == 0) {
-                ::unlink(w.temporary.c_str());
-                break;
-            }
-            if (errno == EEXIST) continue;
-            const int failure = errno;
+        if (const int failure = nameTheWrittenPicture(w.folder, w.temporary, w.png)) {
             release(0, false);
             release(i, true);
-            return "cannot name the picture in " + w.folder + ": " + errorText(failure);
+            return failed("cannot name the picture in " + w.folder, failure);
         }
         syncFolder(w.folder);
     }
     release(0, false);
-    return {};
+    return std::nullopt;
+}
+
+int FolderPhotoLibrary::writeAll(int fd, const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = m_write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int FolderPhotoLibrary::nameTheWrittenPicture(const std::string& folder, const std::string& temporary,
+                                              const std::vector<std::uint8_t>& png)
+{
+    const std::time_t now = std::time(nullptr);
+    for (int attempt = 0;; ++attempt) {
+        const std::string target = folder + "/" + fileNameFor(now, attempt);
+        if (m_renameNoReplace(temporary.c_str(), target.c_str()) == 0) return 0;
+        if (errno == EEXIST) continue;
+        // A file system that cannot rename without replacing may still link without it.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        if (m_link(temporary.c_str(), target.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+        // Neither (many network and cloud folders): the picture is written once more, under a
+        // name made only if nobody has it. Half a picture may stay there if the program is
+        // killed meanwhile; an existing one is never replaced.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        int failure = writeAll(fd, png);
+        if (!failure && ::fsync(fd) != 0) failure = errno;
+        if (::close(fd) != 0 && !failure) failure = errno;
+        if (failure) {
+            ::unlink(target.c_str());
+            return failure;
+        }
+        ::unlink(temporary.c_str());
+        return 0;
+    }
 }
 
 }  // namespace ui

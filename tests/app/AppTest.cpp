@@ -128,20 +128,16 @@ TEST_P(BecomingActive, TurnsToTheTopScreensOwnOrientationAndSaveKeepsIt)
     EXPECT_EQ(QImage(m_tmp.filePath("Pictures/Davevuve Zezo/" + saved[0])).size(), QSize(1792, 828));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, BecomingActive,
-                         ::testing::Values(OrientationCase{"NoWindow", "", 1},
-                                           OrientationCase{"NoRoot", "-", 1},
-                                           OrientationCase{"EmptyStack", "N", 1},
-                                           OrientationCase{"Form", "F", 1},
-                                           OrientationCase{"Chart", "FC", 1},
-                                           OrientationCase{"ExportScreen", "FCE", 4},
-                                           OrientationCase{"ThreeScreensChartOnTop", "FFC", 1},
-                                           OrientationCase{"FormAfterHome", "FCEF", 1},
-                                           OrientationCase{"ChartAfterHome", "FCEFC", 1},
-                                           OrientationCase{"ExportScreenSixDeep", "FCEFCE", 4}),
-                         [](const ::testing::TestParamInfo<OrientationCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, BecomingActive,
+    ::testing::Values(OrientationCase{"NoWindow", "", 1}, OrientationCase{"NoRoot", "-", 1},
+                      OrientationCase{"EmptyStack", "N", 1}, OrientationCase{"Form", "F", 1},
+                      OrientationCase{"Chart", "FC", 1}, OrientationCase{"ExportScreen", "FCE", 4},
+                      OrientationCase{"ThreeScreensChartOnTop", "FFC", 1},
+                      OrientationCase{"FormAfterHome", "FCEF", 1},
+                      OrientationCase{"ChartAfterHome", "FCEFC", 1},
+                      OrientationCase{"ExportScreenSixDeep", "FCEFCE", 4}),
+    [](const ::testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 TEST(Launch, WithoutAnalyticsSharedInstanceStillSucceedsAndPrintsNothing)
 {
@@ -254,7 +250,8 @@ void expectOneLineAndFailure(const char* display)
     const QString out = QString::fromUtf8(p.readAll()).trimmed();
     EXPECT_FALSE(out.isEmpty());
     EXPECT_FALSE(out.contains('\n')) << out.toStdString();
-    EXPECT_TRUE(out.contains("display")) << out.toStdString();
+    // Said in the application's name, set before anything else.
+    EXPECT_TRUE(out.startsWith("DavevuveZezo needs a graphical display")) << out.toStdString();
 }
 
 TEST(Executable, WithoutDisplayPrintsOneLineAndFails)

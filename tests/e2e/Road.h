@@ -54,6 +54,8 @@ protected:
         ui::Device::currentDevice().setValue(1, "orientation");
         initApplicationResources();
         // As the application's main does before it launches.
+        ui::FolderPhotoLibrary::setSavedPicturesAlbum(
+            QString::fromStdString(capture::CustomPhotoAlbum::albumName()));
         ui::FolderPhotoLibrary::installShared();
         ui::Application::sharedApplication().launch(std::make_unique<AppDelegate>(), makeMainStoryboard());
         window()->activateWindow();

@@ -155,8 +155,11 @@ TEST_F(Road, RefusedConsentIsReportedAndNothingIsWritten)
     chooseExportRow(0);
     EXPECT_EQ(answer({}, "Don't Allow"),
               QString::fromUtf8("Allow \u201cDavevuveZezo\u201d to add pictures to your Pictures folder?"));
-    EXPECT_EQ(answer("The image could not be saved: access to the Pictures folder was refused.", "Ok"),
-              "Alert");
+    EXPECT_EQ(
+        answer("The image could not be saved: access to the Pictures folder was refused. You will be asked "
+               "again the next time the application starts.",
+               "Ok"),
+        "Alert");
     EXPECT_TRUE(savedPictures().isEmpty());
     EXPECT_FALSE(album().exists());
 }

@@ -14,6 +14,7 @@
 #include "platform/photos/FolderPhotoLibrary.h"
 #include "resources/Resources.h"
 #include "tests/support/Clicks.h"
+#include "tests/support/FakeDesktop.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -87,6 +88,8 @@ protected:
         });
         ui::ActivityViewController::setSaveFileDialog(
             [this](QWidget*, const QString&) { return m_chosenFile; });
+        // As the application's main does.
+        ui::FolderPhotoLibrary::setSavedPicturesAlbum(kAlbum);
         useLibrary({});
     }
 
@@ -103,6 +106,7 @@ protected:
         ui::ActivityViewController::setSaveFileDialog({});
         ui::Screen::mainScreen().setSizeOverride(std::nullopt);
         ui::Device::currentDevice().setValue(1, "orientation");
+        ui::FolderPhotoLibrary::setSavedPicturesAlbum({});
     }
 
     // A photo library in the test's own Pictures folder that asks with the real alert.
@@ -177,7 +181,8 @@ protected:
     // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
     void render(const QString& name) const
     {
-        if (const char* dir = std::getenv("DZ_RENDER_DIR")) m_window->grab().save(QString(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("DZ_RENDER_DIR"))
+            m_window->grab().save(QString(dir) + "/" + name + ".png");
     }
 
     QStringList albumFiles() const
@@ -200,9 +205,12 @@ protected:
 };
 
 const QString kSaved = QStringLiteral("Image saved successfully");
-const QString kRefused =
-    QStringLiteral("The image could not be saved: access to the Pictures folder was refused.");
-const QString kNotWritten = QStringLiteral("The image could not be saved: the picture could not be written.");
+const QString kRefused = QStringLiteral(
+    "The image could not be saved: access to the Pictures folder was refused. You will be asked "
+    "again the next time the application starts.");
+// A full disk, with the system's reason.
+const QString kDiskFull = QStringLiteral(
+    "The image could not be saved: the picture could not be written (No space left on device).");
 // The share sheet's text and the feedback mail's body, whole.
 const QString kShareText = QStringLiteral("I just love  DavevuveZezo App and hope you will love it too. \n ");
 const QString kMailBody =
@@ -379,6 +387,10 @@ TEST_F(ExportScreen, SaveAsksOnceThenSaysSavedOnlyOnceThePictureIsInTheAlbum)
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen->view()->window()));
     tapRow(screen, 0);
     EXPECT_EQ(screen->savesInFlight(), 1);
+    // The question names the folder the pictures go into.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 3000));
+    EXPECT_EQ(ui::AlertController::visibleAlert()->message(),
+              "Saved pictures go into " + m_tmp.filePath("Pictures/" + kAlbum) + ".");
     ASSERT_TRUE(answerConsent(true));
     QString title = "unset";
     ASSERT_TRUE(answerAlert(kSaved, "Ok", &title));
@@ -428,15 +440,33 @@ TEST_F(ExportScreen, AFailedWriteIsReportedAndLeavesNoFile)
     tapRow(screen, 0);
     ASSERT_TRUE(answerConsent(true));
     QString title;
-    ASSERT_TRUE(answerAlert(kNotWritten, "Ok", &title));
+    ASSERT_TRUE(answerAlert(kDiskFull, "Ok", &title));
     EXPECT_EQ(title, "Alert");
     EXPECT_TRUE(albumFiles().isEmpty());
+}
+
+// A save that finds the album folder gone makes it again: the person need not.
+TEST_F(ExportScreen, AnAlbumFolderRemovedAfterASaveIsMadeAgainByTheNext)
+{
+    CaptureViewController* screen = show();
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerConsent(true));
+    ASSERT_TRUE(answerAlert(kSaved, "Ok"));
+    ASSERT_TRUE(QDir(m_tmp.filePath("Pictures/" + kAlbum)).removeRecursively());
+    tapRow(screen, 0);
+    ASSERT_TRUE(answerAlert(kSaved, "Ok"));
+    EXPECT_EQ(albumFiles().size(), 1);
 }
 
 // A save's outcome shows once, over whatever is on top of the window when the picture is
 // written (or fails to be): after Back, after Home, over the share sheet and over the mail
 // composer, which stay as they were.
-enum class Leave { Back, Home, Share, Feedback };
+enum class Leave {
+    Back,
+    Home,
+    Share,
+    Feedback
+};
 
 struct LeaveCase {
     const char* name;
@@ -491,7 +521,7 @@ TEST_P(SaveReport, ShowsOnceOverTheScreenOnTopWhenTheWriteEnds)
     EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr) << "nothing is said before the write ends";
 
     gate.open();
-    const QString expected = c.fails ? kNotWritten : kSaved;
+    const QString expected = c.fails ? kDiskFull : kSaved;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             ui::AlertController* a = ui::AlertController::visibleAlert();
@@ -519,23 +549,28 @@ TEST_P(SaveReport, ShowsOnceOverTheScreenOnTopWhenTheWriteEnds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, SaveReport,
-                         ::testing::Values(LeaveCase{"BackSaved", Leave::Back, false},
-                                           LeaveCase{"BackFailed", Leave::Back, true},
-                                           LeaveCase{"HomeSaved", Leave::Home, false},
-                                           LeaveCase{"HomeFailed", Leave::Home, true},
-                                           LeaveCase{"OverShareSheet", Leave::Share, false},
-                                           LeaveCase{"OverMailComposer", Leave::Feedback, true}),
-                         [](const ::testing::TestParamInfo<LeaveCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, SaveReport,
+    ::testing::Values(LeaveCase{"BackSaved", Leave::Back, false}, LeaveCase{"BackFailed", Leave::Back, true},
+                      LeaveCase{"HomeSaved", Leave::Home, false}, LeaveCase{"HomeFailed", Leave::Home, true},
+                      LeaveCase{"OverShareSheet", Leave::Share, false},
+                      LeaveCase{"OverMailComposer", Leave::Feedback, true}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
-// "Refused" only when the person refused; a folder that the system keeps from us says so.
-enum class Pictures { ReadOnly, AFileInItsPlace, Refused };
+// "Refused" only when the person refused; a folder that the system keeps from us says so, and
+// what is in the way is named. Once the cause is gone, the next save finds it gone; only a
+// refusal holds until the application starts again.
+enum class Pictures {
+    ReadOnly,
+    AFileInItsPlace,
+    AFileInTheAlbumsPlace,
+    Refused
+};
 
 struct ReasonCase {
     const char* name;
     Pictures pictures;
+    bool asked;  // whether the first save asks for access
     QString message;
 };
 
@@ -546,7 +581,7 @@ void PrintTo(const ReasonCase& c, std::ostream* os)
 
 class SaveFailure : public ExportScreen, public ::testing::WithParamInterface<ReasonCase> {};
 
-TEST_P(SaveFailure, TheAlertGivesTheTrueReason)
+TEST_P(SaveFailure, TheAlertGivesTheTrueReasonAndTheNextSaveLooksAgain)
 {
     const ReasonCase c = GetParam();
     const QString pictures = m_tmp.filePath("Pictures");
@@ -555,12 +590,15 @@ TEST_P(SaveFailure, TheAlertGivesTheTrueReason)
     struct Writable {
         std::string path;
         bool mounted = false;
-        ~Writable()
+        void undo()
         {
             if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+            mounted = false;
             ::chmod(path.c_str(), 0755);
         }
+        ~Writable() { undo(); }
     } writable{path};
+    const QString inTheAlbumsPlace = pictures + "/" + kAlbum;
     switch (c.pictures) {
     case Pictures::ReadOnly:
         ASSERT_TRUE(QDir().mkpath(pictures));
@@ -577,13 +615,19 @@ TEST_P(SaveFailure, TheAlertGivesTheTrueReason)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         break;
     }
+    case Pictures::AFileInTheAlbumsPlace: {
+        ASSERT_TRUE(QDir().mkpath(pictures));
+        QFile file(inTheAlbumsPlace);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        break;
+    }
     case Pictures::Refused:
         break;
     }
     CaptureViewController* screen = show();
     tapRow(screen, 0);
-    if (c.pictures == Pictures::Refused) {
-        ASSERT_TRUE(answerConsent(false));
+    if (c.asked) {
+        ASSERT_TRUE(answerConsent(c.pictures != Pictures::Refused));
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -596,15 +640,43 @@ TEST_P(SaveFailure, TheAlertGivesTheTrueReason)
     render(QStringLiteral("save-failure-%1").arg(c.name));
     ASSERT_TRUE(alert->tapActionWithTitle("Ok"));
     EXPECT_FALSE(QDir(pictures + "/" + kAlbum).exists());
+
+    // The cause goes; the next save looks again, and asks only when it had not asked yet.
+    switch (c.pictures) {
+    case Pictures::ReadOnly:
+        writable.undo();
+        break;
+    case Pictures::AFileInItsPlace:
+        ASSERT_TRUE(QFile::remove(pictures));
+        break;
+    case Pictures::AFileInTheAlbumsPlace:
+        ASSERT_TRUE(QFile::remove(inTheAlbumsPlace));
+        break;
+    case Pictures::Refused:
+        break;
+    }
+    tapRow(screen, 0);
+    if (c.pictures == Pictures::Refused) {
+        ASSERT_TRUE(answerAlert(kRefused, "Ok"));
+        EXPECT_FALSE(QDir(pictures + "/" + kAlbum).exists());
+        return;
+    }
+    if (!c.asked) {
+        ASSERT_TRUE(answerConsent(true));
+    }
+    ASSERT_TRUE(answerAlert(kSaved, "Ok"));
+    EXPECT_EQ(albumFiles().size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, SaveFailure,
-                         ::testing::Values(ReasonCase{"ReadOnlyFolder", Pictures::ReadOnly, kUnwritable},
-                                           ReasonCase{"AFileInItsPlace", Pictures::AFileInItsPlace, kUnwritable},
-                                           ReasonCase{"Refusal", Pictures::Refused, kRefused}),
-                         [](const ::testing::TestParamInfo<ReasonCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SaveFailure,
+    ::testing::Values(ReasonCase{"ReadOnlyFolder", Pictures::ReadOnly, false, kUnwritable},
+                      ReasonCase{"AFileInItsPlace", Pictures::AFileInItsPlace, false, kUnwritable},
+                      ReasonCase{"AFileInTheAlbumsPlace", Pictures::AFileInTheAlbumsPlace, true,
+                                 "The image could not be saved: the picture could not be written (a file "
+                                 "named \u201cDavevuve Zezo\u201d is where the album folder should be)."},
+                      ReasonCase{"Refusal", Pictures::Refused, true, kRefused}),
+    [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
 // ---- home, share, links, mail -----------------------------------------------------------
 
@@ -768,6 +840,17 @@ TEST_F(ExportScreen, ShareSavesToTheChosenFileOrMailsThePictureAsAnAttachment)
     EXPECT_EQ(QImage(m_tmp.filePath("shared.png")).size(), QSize(1792, 828));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 
+    // The same name again: asked first, over the sheet, about the file it would replace.
+    screen->sharelink();
+    ASSERT_NE(sheetOf(), nullptr);
+    QTest::mouseClick(sheetOf()->view()->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    ui::AlertController* question = ui::AlertController::visibleAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title(), "\u201cshared.png\u201d already exists.");
+    render("share-replace-question");
+    QTest::mouseClick(question->buttonForAction("Replace"), Qt::LeftButton);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
     screen->sharelink();
     ASSERT_NE(sheetOf(), nullptr);
     QTest::mouseClick(sheetOf()->view()->findChild<QPushButton*>("mailButton"), Qt::LeftButton);
@@ -846,32 +929,36 @@ TEST_F(ExportScreen, FeedbackComposesTheMailAndHandsTheEditedMailToTheMailProgra
     EXPECT_EQ(m_nav->topViewController(), screen);
 }
 
-TEST_F(ExportScreen, FeedbackWhoseMailProgramCannotStartSaysSoAndKeepsTheMail)
+// The mail handler's program does not exist: xdg-email runs and ends with status 4.
+TEST_F(ExportScreen, FeedbackWhoseMailProgramCannotRunSaysSoAndKeepsTheMail)
 {
+    testsupport::FakeDesktop desktop("mail-client.desktop", 4);
+    ui::MailProgram::setSender({});
     CaptureViewController* screen = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->view()->window()));
     tapRow(screen, 5);
     auto* composer = dynamic_cast<ui::MailComposeViewController*>(screen->presentedViewController());
     ASSERT_NE(composer, nullptr);
     composer->view()->findChild<QLineEdit*>("subjectField")->setText("Feedback: lovely");
-    composer->view()->findChild<QPlainTextEdit*>("bodyField")->setPlainText("Words typed by hand");
-    ui::MailProgram::setSender([](const ui::MailMessage&) { return false; });
+    QTest::keyClicks(ui::keyboardFocusIn(m_window.get()), " Words typed by hand");
     QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
 
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::AlertController::visibleAlert() != nullptr; }, 5000));
     ui::AlertController* alert = ui::AlertController::visibleAlert();
-    ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Could Not Send Email");
-    EXPECT_EQ(alert->message(), "The mail program could not be started.");
+    EXPECT_EQ(alert->message(), "The mail program could not take the mail (xdg-email ended with status 4).");
     ASSERT_EQ(alert->actions().size(), 1u);
     EXPECT_EQ(alert->actions()[0].title(), "OK");
     EXPECT_EQ(alert->presentingViewController(), composer) << "over the composer";
     render("feedback-send-failed");
-    EXPECT_TRUE(alert->tapActionWithTitle("OK"));
+    QTest::keyClick(ui::keyboardFocusIn(m_window.get()), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
     ASSERT_EQ(screen->presentedViewController(), composer);
     EXPECT_EQ(composer->subject(), "Feedback: lovely");
-    EXPECT_EQ(composer->messageBody(), "Words typed by hand");
+    EXPECT_EQ(composer->messageBody(), kMailBody + " Words typed by hand");
 
-    // Once the mail program starts, the mail goes as typed and the composer closes.
+    // Once the mail program takes it, the mail goes as typed and the composer closes.
     ui::MailProgram::setSender([this](const ui::MailMessage& m) {
         m_mails.push_back(m);
         return true;
@@ -879,8 +966,42 @@ TEST_F(ExportScreen, FeedbackWhoseMailProgramCannotStartSaysSoAndKeepsTheMail)
     QTest::mouseClick(composer->view()->findChild<QPushButton*>("sendButton"), Qt::LeftButton);
     ASSERT_EQ(m_mails.size(), 1u);
     EXPECT_EQ(m_mails[0].subject, "Feedback: lovely");
-    EXPECT_EQ(m_mails[0].body, "Words typed by hand");
+    EXPECT_EQ(m_mails[0].body, kMailBody + " Words typed by hand");
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// The same mail program from the share sheet: the sheet stays and says why, and the picture it
+// attached does not stay behind.
+TEST_F(ExportScreen, ShareByMailWhoseMailProgramCannotRunKeepsTheSheet)
+{
+    testsupport::FakeDesktop desktop("mail-client.desktop", 4);
+    ui::MailProgram::setSender({});
+    // The temporary folder, a folder of the test's own until the test ends.
+    const QString temporary = m_tmp.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    struct TemporaryFolder {
+        QByteArray before = qgetenv("TMPDIR");
+        ~TemporaryFolder()
+        {
+            if (before.isNull()) {
+                qunsetenv("TMPDIR");
+            } else {
+                qputenv("TMPDIR", before);
+            }
+        }
+    } restore;
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    CaptureViewController* screen = show();
+    ui::Screen::mainScreen().setSizeOverride(QSizeF(767, 414));
+    tapRow(screen, 1);
+    auto* sheet = dynamic_cast<ui::ActivityViewController*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->view()->findChild<QPushButton*>("mailButton"), Qt::LeftButton);
+    auto* status = sheet->view()->findChild<QLabel*>("statusLabel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->isVisibleTo(sheet->view()); }, 5000));
+    EXPECT_EQ(status->text(), "The mail program could not take the mail (xdg-email ended with status 4).");
+    EXPECT_EQ(screen->presentedViewController(), sheet);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(ExportScreen, FeedbackWithoutAMailProgramShowsOnlyTheAlert)

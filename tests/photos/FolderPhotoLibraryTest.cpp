@@ -1,4 +1,5 @@
 #include "platform/photos/FolderPhotoLibrary.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -42,8 +42,9 @@ protected:
         FolderPhotoLibrary::Options o;
         o.folder = m_pictures;
         o.settingsFile = m_tmp.filePath(QStringLiteral("platform.ini"));
-        o.prompt = [this](const QString&, FolderPhotoLibrary::Answer answer) {
+        o.prompt = [this](const QString& folder, FolderPhotoLibrary::Answer answer) {
             ++m_prompts;
+            m_promptFolder = folder;
             m_answer = std::move(answer);
         };
         return o;
@@ -65,14 +66,13 @@ protected:
     QTemporaryDir m_tmp;
     QString m_pictures;
     int m_prompts = 0;
+    QString m_promptFolder;
     FolderPhotoLibrary::Answer m_answer;
 };
 
-// Runs one change and waits for its completion; answers the error text, empty on success.
-// Change blocks and completions never run on the caller's (main) thread.
-std::string change(FolderPhotoLibrary& library, photos::Library::ChangeBlock block)
+std::optional<photos::Error> changeWithError(FolderPhotoLibrary& library, photos::Library::ChangeBlock block)
 {
-    std::promise<std::string> done;
+    std::promise<std::optional<photos::Error>> done;
     const std::thread::id caller = std::this_thread::get_id();
     std::thread::id blockThread;
     library.performChanges(
@@ -82,11 +82,20 @@ std::string change(FolderPhotoLibrary& library, photos::Library::ChangeBlock blo
         },
         [&](bool ok, const std::optional<photos::Error>& error) {
             EXPECT_NE(std::this_thread::get_id(), caller);
-            done.set_value(ok ? std::string() : (error ? error->description : std::string("?")));
+            EXPECT_EQ(ok, !error);
+            done.set_value(error);
         });
-    std::string result = done.get_future().get();
+    std::optional<photos::Error> result = done.get_future().get();
     EXPECT_NE(blockThread, caller);
     return result;
+}
+
+// Runs one change and waits for its completion; answers the error text, empty on success.
+// Change blocks and completions never run on the caller's (main) thread.
+std::string change(FolderPhotoLibrary& library, photos::Library::ChangeBlock block)
+{
+    const std::optional<photos::Error> error = changeWithError(library, std::move(block));
+    return error ? error->description : std::string();
 }
 
 std::string createAlbum(FolderPhotoLibrary& library, const std::string& title)
@@ -95,15 +104,20 @@ std::string createAlbum(FolderPhotoLibrary& library, const std::string& title)
         library, [title](photos::ChangeRequests& c) { c.creationRequestForAssetCollectionWithTitle(title); });
 }
 
-std::string saveInto(FolderPhotoLibrary& library, const std::string& title, const QImage& image)
+photos::Library::ChangeBlock savingInto(const std::string& title, const QImage& image)
 {
     photos::Image picture = std::make_shared<ui::PhotoImage>(image);
-    return change(library, [title, picture](photos::ChangeRequests& c) {
+    return [title, picture](photos::ChangeRequests& c) {
         auto* album = c.changeRequestForAssetCollection(photos::AssetCollection{title, title});
         if (!album) return;
         auto request = c.creationRequestForAssetFromImage(picture);
         album->addAssets({*request.placeholderForCreatedAsset});
-    });
+    };
+}
+
+std::string saveInto(FolderPhotoLibrary& library, const std::string& title, const QImage& image)
+{
+    return change(library, savingInto(title, image));
 }
 
 QImage solid(QColor colour, int w = 40, int h = 30)
@@ -139,6 +153,38 @@ TEST(FolderLibraryFolder, TheEnvironmentNamesTheFolderOtherwiseThePicturesFolder
     if (!old.isNull()) qputenv("DZ_PICTURES_DIR", old);
 }
 
+// A folder named from the working folder that is not there yet is made there, as an absolute
+// one is, and stays that folder when the working folder changes.
+TEST(FolderLibraryFolder, ARelativeFolderIsTakenFromTheWorkingFolder)
+{
+    QTemporaryDir work;
+    const QString before = QDir::currentPath();
+    const QByteArray old = qgetenv("DZ_PICTURES_DIR");
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    qputenv("DZ_PICTURES_DIR", "relpics");
+    const QString pictures = QDir(work.path()).filePath("relpics");
+    EXPECT_EQ(FolderPhotoLibrary::defaultFolder(), pictures);
+    FolderPhotoLibrary::Options o;
+    o.settingsFile = work.filePath("platform.ini");
+    o.prompt = [](const QString&, FolderPhotoLibrary::Answer answer) { answer(true); };
+    auto library = std::make_shared<FolderPhotoLibrary>(o);
+    EXPECT_EQ(library->authorizationStatus(), AuthorizationStatus::NotDetermined);
+    std::promise<AuthorizationStatus> heard;
+    library->requestAuthorization([&](AuthorizationStatus s) { heard.set_value(s); });
+    auto answer = heard.get_future();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(answer.get(), AuthorizationStatus::Authorized);
+    ASSERT_TRUE(QDir::setCurrent(before));
+    EXPECT_EQ(createAlbum(*library, kAlbum), "");
+    EXPECT_TRUE(QDir(pictures + "/" + QString::fromStdString(kAlbum)).exists());
+    if (old.isNull()) {
+        qunsetenv("DZ_PICTURES_DIR");
+    } else {
+        qputenv("DZ_PICTURES_DIR", old);
+    }
+}
+
 TEST_F(FolderLibrary, OnePromptAnswersEveryWaitingRequestOnTheQueueAndOkIsRemembered)
 {
     auto library = make();
@@ -165,6 +211,20 @@ TEST_F(FolderLibrary, OnePromptAnswersEveryWaitingRequestOnTheQueueAndOkIsRememb
     }
     // The next start knows the answer.
     EXPECT_EQ(make()->authorizationStatus(), AuthorizationStatus::Authorized);
+}
+
+TEST_F(FolderLibrary, TheQuestionNamesTheFolderThatSavedPicturesGoInto)
+{
+    for (const QString& album : {QStringLiteral("Davevuve Zezo"), QString()}) {
+        FolderPhotoLibrary::setSavedPicturesAlbum(album);
+        auto library = make();
+        m_answer = nullptr;
+        library->requestAuthorization({});
+        QTRY_VERIFY_WITH_TIMEOUT(m_answer != nullptr, 2000);
+        EXPECT_EQ(m_promptFolder, album.isEmpty() ? m_pictures : m_pictures + "/" + album);
+        m_answer(false);
+        library->drain();
+    }
 }
 
 TEST_F(FolderLibrary, ARefusalLastsUntilTheApplicationQuits)
@@ -240,6 +300,21 @@ TEST_F(FolderLibrary, TheAlbumIsOneFolderAndEveryPictureAFileOfItsOwn)
     for (const QColor& c : colours) EXPECT_TRUE(seen.contains(c));
 }
 
+TEST_F(FolderLibrary, AFileWhereTheAlbumShouldBeIsNamedToThePerson)
+{
+    auto library = granted();
+    ASSERT_TRUE(QDir().mkpath(m_pictures));
+    QFile blocker(m_pictures + "/" + QString::fromStdString(kAlbum));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::optional<photos::Error> error = changeWithError(
+        *library, [](photos::ChangeRequests& c) { c.creationRequestForAssetCollectionWithTitle(kAlbum); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "a file named \u201cDavevuve Zezo\u201d is where the album folder should be");
+    ASSERT_TRUE(blocker.remove());
+    EXPECT_EQ(createAlbum(*library, kAlbum), "") << "with the file gone, the album is made";
+}
+
 TEST_F(FolderLibrary, ADanglingLinkWhereTheAlbumShouldBeIsReportedAsWhatItIs)
 {
     auto library = granted();
@@ -295,7 +370,9 @@ TEST_F(FolderLibrary, TheNextSaveRemovesTemporaryFilesThatNoSaveHolds)
     const QStringList pictures = left.filter(QRegularExpression("^IMG_.*\\.png$"));
     EXPECT_EQ(pictures.size(), 2);
     for (const QString& p : pictures) left.removeAll(p);
-    EXPECT_EQ(left, (QStringList{".dz-Ab3x", ".dz-Ab3xYz.png", ".dz-Folder", ".dz-Fresh1", ".dz-Held12", ".dz-Link12"}));
+    EXPECT_EQ(
+        left,
+        (QStringList{".dz-Ab3x", ".dz-Ab3xYz.png", ".dz-Folder", ".dz-Fresh1", ".dz-Held12", ".dz-Link12"}));
     EXPECT_TRUE(QFile::exists(m_tmp.filePath("elsewhere")));
 }
 
@@ -325,8 +402,10 @@ TEST_F(FolderLibrary, AWriteThatRunsOutOfSpaceLeavesNothingBehind)
     };
     auto library = granted(o);
     ASSERT_EQ(createAlbum(*library, kAlbum), "");
-    const std::string error = saveInto(*library, kAlbum, noise(64, 64));
-    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+    const std::optional<photos::Error> error = changeWithError(*library, savingInto(kAlbum, noise(64, 64)));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->description.find(std::strerror(ENOSPC)), std::string::npos) << error->description;
+    EXPECT_EQ(error->reason, std::strerror(ENOSPC)) << "the person gets the system's reason";
     EXPECT_GE(calls, 2);
     EXPECT_TRUE(entries(m_pictures + "/" + QString::fromStdString(kAlbum)).isEmpty());
 }
@@ -335,14 +414,8 @@ TEST_F(FolderLibrary, AWriteThatRunsOutOfSpaceLeavesNothingBehind)
 TEST_F(FolderLibrary, AFullDiskLeavesNothingBehind)
 {
     ASSERT_TRUE(QDir().mkpath(m_pictures));
-    const std::string target = m_pictures.toStdString();
-    if (::geteuid() != 0 || ::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "cannot mount a small disk here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{target};
+    const testsupport::SmallDisk disk(m_pictures.toStdString(), "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
     auto library = granted();
     ASSERT_EQ(createAlbum(*library, kAlbum), "");
     const std::string error = saveInto(*library, kAlbum, noise(256, 256));  // about 190 KiB
@@ -352,5 +425,86 @@ TEST_F(FolderLibrary, AFullDiskLeavesNothingBehind)
     EXPECT_EQ(saveInto(*library, kAlbum, solid(Qt::red)), "") << "the small picture still fits";
     EXPECT_EQ(entries(album).size(), 1);
 }
+
+// How a written picture gets its name on file systems that lack a way to name it without
+// replacing another: a hard link, or else a file made only when its name is free and written
+// once more. Either way no picture of the album is replaced, and the picture lands whole.
+struct NamingCase {
+    const char* name;
+    int renameError;  // what renaming without replacing answers; 0: the system's own
+    int linkError;  // what linking answers; 0: the system's own
+    int failure;  // the save's failure, 0 when it is saved
+};
+
+void PrintTo(const NamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderLibraryNaming : public FolderLibrary, public ::testing::WithParamInterface<NamingCase> {};
+
+TEST_P(FolderLibraryNaming, NoPictureIsEverReplaced)
+{
+    const NamingCase c = GetParam();
+    auto o = options();
+    const auto failing = [](int error,
+                            FolderPhotoLibrary::NamingCall real) -> FolderPhotoLibrary::NamingCall {
+        if (!error) return real;
+        return [error](const char*, const char*) {
+            errno = error;
+            return -1;
+        };
+    };
+    o.renameNoReplace = failing(c.renameError, {});
+    o.link = failing(c.linkError, {});
+    auto library = granted(o);
+    ASSERT_EQ(createAlbum(*library, kAlbum), "");
+    // Every name the picture could be given within the next seconds is taken already.
+    const QString album = m_pictures + "/" + QString::fromStdString(kAlbum);
+    const std::time_t now = std::time(nullptr);
+    QStringList planted;
+    for (std::time_t t = now; t <= now + 3; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "IMG_%Y%m%d_%H%M%S", &local);
+        for (const char* suffix : {"", "_2"}) planted << QString::fromLatin1(stamp) + suffix + ".png";
+    }
+    for (const QString& name : planted) {
+        QFile f(album + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("planted");
+    }
+
+    const std::optional<photos::Error> error = changeWithError(*library, savingInto(kAlbum, solid(Qt::blue)));
+    for (const QString& name : planted) {
+        QFile f(album + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(f.readAll(), "planted") << name.toStdString();
+    }
+    QStringList made = entries(album);
+    for (const QString& name : planted) made.removeAll(name);
+    if (c.failure) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason, std::strerror(c.failure));
+        EXPECT_TRUE(made.isEmpty()) << made.join(", ").toStdString();
+        return;
+    }
+    EXPECT_FALSE(error) << error->description;
+    ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
+    EXPECT_TRUE(made[0].startsWith("IMG_") && made[0].endsWith(".png")) << made[0].toStdString();
+    EXPECT_EQ(QImage(album + "/" + made[0]).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FolderLibraryNaming,
+                         ::testing::Values(NamingCase{"RenamingWithoutReplacing", 0, 0, 0},
+                                           NamingCase{"LinkingWhereRenamingCannot", EINVAL, 0, 0},
+                                           // Many network and cloud folders, and pass-through file systems.
+                                           NamingCase{"WritingOnceMoreWhereNeitherCan", EINVAL, EPERM, 0},
+                                           NamingCase{"OtherRefusalsAreFailures", EACCES, 0, EACCES},
+                                           NamingCase{"AndSoAreTheLinks", EINVAL, EIO, EIO}),
+                         [](const ::testing::TestParamInfo<NamingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -1,60 +1,52 @@
 #include "platform/ActivityViewController.h"
+#include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/MailComposeViewController.h"
 #include "platform/MailProgram.h"
+#include "platform/View.h"
 #include "tests/support/Clicks.h"
+#include "tests/support/FakeDesktop.h"
+#include "tests/support/SmallDisk.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Puts stand-ins for xdg-email and xdg-mime first on the PATH: xdg-email writes each argument
-// it gets on a line of its own, xdg-mime answers `handler` for the mail link type.
-class FakeDesktop {
-public:
-    explicit FakeDesktop(const QString& handler)
-    {
-        m_oldPath = qgetenv("PATH");
-        write("xdg-email",
-              QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
-                             "mv \"%1.tmp\" \"%1\"\n")
-                  .arg(argsFile()));
-        write("xdg-mime", QStringLiteral("#!/bin/sh\nprintf '%1'\n").arg(handler));
-        qputenv("PATH", m_dir.path().toLocal8Bit() + ":" + m_oldPath);
-    }
-    ~FakeDesktop() { qputenv("PATH", m_oldPath); }
+using testsupport::FakeDesktop;
 
-    QString argsFile() const { return m_dir.filePath("args"); }
-    QStringList arguments() const
-    {
-        QFile f(argsFile());
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-        lines.removeLast();
-        return lines;
-    }
-    const QTemporaryDir& dir() const { return m_dir; }
-
-private:
-    void write(const QString& name, const QString& script)
-    {
-        QFile f(m_dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script.toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QTemporaryDir m_dir;
-    QByteArray m_oldPath;
-};
+// Hands the mail over and waits for the outcome.
+std::pair<bool, QString> sendAndWait(const ui::MailMessage& m)
+{
+    std::optional<std::pair<bool, QString>> outcome;
+    ui::MailProgram::send(m, [&](bool handedOver, const QString& why) { outcome.emplace(handedOver, why); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    return outcome.value_or(std::pair<bool, QString>{false, "no outcome"});
+}
 
 TEST(MailProgram, HandsTheMailOverAsArgumentsThatNoShellReads)
 {
@@ -65,14 +57,77 @@ TEST(MailProgram, HandsTheMailOverAsArgumentsThatNoShellReads)
     m.subject = "Hi $(touch pwned) `id`";
     m.body = "-first line\nsecond; line";
     m.attachments = {"/tmp/picture one.png"};
-    ASSERT_TRUE(ui::MailProgram::send(m));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(desktop.argsFile()); }, 5000));
+    EXPECT_EQ(sendAndWait(m), (std::pair<bool, QString>{true, {}}));
     EXPECT_EQ(desktop.arguments(),
               (QStringList{"--utf8", "--subject", "Hi $(touch pwned) `id`", "--body", "-first line",
                            "second; line", "--attach", "/tmp/picture one.png",
                            "mailto:help@maker.example,--attach%3D%2Fetc%2Fpasswd"}));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
 }
+
+// How xdg-email ends tells whether the mail program has the mail: a status other than 0 is a
+// failure with its reason, while running on is a mail program open with the mail. An attachment
+// made for the mail goes when nothing needs it any more, and not before.
+struct HandOverCase {
+    const char* name;
+    int status;  // xdg-email's exit status
+    int seconds;  // how long it runs
+    bool handedOver;
+    const char* why;
+    bool attachmentAfterTheOutcome;  // whether the attachment is still there when the outcome comes
+    bool attachmentAtTheEnd;  // whether it is there once xdg-email has ended
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MailHandOver : public ::testing::TestWithParam<HandOverCase> {};
+
+TEST_P(MailHandOver, XdgEmailsEndSaysWhetherTheMailProgramHasTheMail)
+{
+    const HandOverCase c = GetParam();
+    FakeDesktop desktop("mail-client.desktop", c.status, c.seconds);
+    QTemporaryDir tmp;
+    const QString attachment = tmp.filePath("picture.png");
+    QFile(attachment).open(QIODevice::WriteOnly);
+    ui::MailMessage m;
+    m.body = "Hello";
+    m.attachments = {attachment};
+    m.temporaryAttachments = true;
+    QElapsedTimer timer;
+    timer.start();
+    const auto [handedOver, why] = sendAndWait(m);
+    EXPECT_EQ(handedOver, c.handedOver);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(QFile::exists(attachment), c.attachmentAfterTheOutcome);
+    if (c.seconds > 0) {
+        EXPECT_LT(timer.elapsed(), c.seconds * 1000) << "told before the mail program closes";
+    }
+    // Once xdg-email has ended (and been seen to).
+    if (c.attachmentAtTheEnd) {
+        QTest::qWait(1500);
+        EXPECT_TRUE(QFile::exists(attachment));
+    } else {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(attachment); }, c.seconds * 1000 + 3000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, MailHandOver,
+    ::testing::Values(
+        // A handler whose program does not exist: xdg-email ends with status 4.
+        HandOverCase{"CannotRun", 4, 0, false,
+                     "The mail program could not take the mail (xdg-email ended with status 4).", false,
+                     false},
+        // Handed to a mail program that was running already, which may read the file only when
+        // the mail goes.
+        HandOverCase{"HandedOverAtOnce", 0, 0, true, "", true, true},
+        // The mail program open in xdg-email's foreground: it has the mail, and once it has
+        // closed, nothing needs the file.
+        HandOverCase{"OpenInItsForeground", 0, 7, true, "", true, false}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 TEST(MailProgram, NoHandlerForMailLinksMeansNoMailProgram)
 {
@@ -214,6 +269,218 @@ TEST(MailComposer, AMailThatCannotBeHandedOnEndsAsFailed)
     EXPECT_EQ(recorder.results[0].first, ui::MailComposeResult::Failed);
     EXPECT_TRUE(recorder.results[0].second.has_value());
     ui::MailProgram::setSender({});
+}
+
+// ---- Save to File ------------------------------------------------------------------------
+
+// The share sheet in a shown window, with a picture of 20 x 10 red pixels (or the one given)
+// and the file dialog answering `answer`.
+class SheetOnScreen {
+public:
+    explicit SheetOnScreen(const QString& answer, QImage picture = {})
+    {
+        if (picture.isNull()) {
+            picture = QImage(20, 10, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+        }
+        ui::ActivityViewController::setSaveFileDialog([answer](QWidget*, const QString&) { return answer; });
+        m_window.setRootViewController(std::make_unique<ui::ViewController>());
+        m_window.makeKeyAndVisible();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        auto sheet =
+            ui::ActivityViewController::initWithActivityItems({QStringLiteral("text"), ui::Image(picture)});
+        m_sheet = sheet.get();
+        m_sheet->setCompletionWithItemsHandler(
+            [this](const QString& type, bool) { m_finished.push_back(type); });
+        m_window.rootViewController()->presentViewController(std::move(sheet), false);
+    }
+    ~SheetOnScreen() { ui::ActivityViewController::setSaveFileDialog({}); }
+
+    void pressSave()
+    {
+        QTest::mouseClick(m_sheet->view()->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    }
+    // Keys go to whatever has the keyboard in the window.
+    void key(Qt::Key key) { QTest::keyClick(ui::keyboardFocusIn(&m_window), key); }
+    bool shown() const { return m_window.rootViewController()->presentedViewController() == m_sheet; }
+    QString problem() const
+    {
+        auto* status = m_sheet->view()->findChild<QLabel*>("statusLabel");
+        return status->isVisibleTo(m_sheet->view()) ? status->text() : QString();
+    }
+    const std::vector<QString>& finished() const { return m_finished; }
+
+private:
+    ui::Window m_window;
+    ui::ActivityViewController* m_sheet = nullptr;
+    std::vector<QString> m_finished;
+};
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A picture that is there before the save, as `existing`.
+const QByteArray kOldPicture = "the old picture";
+QString plantOldPicture(const QTemporaryDir& folder, const QString& name = QStringLiteral("chart.png"))
+{
+    QFile f(folder.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOldPicture);
+    return f.fileName();
+}
+
+// However the name was typed, the question is about the file that would be replaced, and the
+// keyboard alone (Return on the default answer) replaces nothing.
+TEST(SaveToFile, AsksBeforeReplacingTheFileItWritesHoweverTheNameWasTyped)
+{
+    QTemporaryDir tmp;
+    const QString existing = tmp.filePath("chart.png");
+    for (const QString& typed : {QStringLiteral("chart"), QStringLiteral("chart.png")}) {
+        SCOPED_TRACE(typed.toStdString());
+        plantOldPicture(tmp);
+        SheetOnScreen sheet(tmp.filePath(typed));
+        sheet.pressSave();
+        ui::AlertController* question = ui::AlertController::visibleAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), "\u201cchart.png\u201d already exists.");
+        EXPECT_EQ(question->message(), "Do you want to replace it?");
+        sheet.key(Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ui::AlertController::visibleAlert(), nullptr);
+        EXPECT_EQ(contentOf(existing), kOldPicture);
+        EXPECT_TRUE(sheet.shown());
+        EXPECT_TRUE(sheet.finished().empty());
+
+        sheet.pressSave();
+        question = ui::AlertController::visibleAlert();
+        ASSERT_NE(question, nullptr);
+        QTest::mouseClick(question->buttonForAction("Replace"), Qt::LeftButton);
+        EXPECT_EQ(QImage(existing).size(), QSize(20, 10));
+        EXPECT_EQ(sheet.finished(), std::vector<QString>{"save-to-file"});
+        EXPECT_FALSE(sheet.shown());
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
+    }
+}
+
+// A pipe is written through, as chartpng writes it, and stays a pipe; one that nobody reads is
+// refused at once rather than holding the window until somebody does.
+TEST(SaveToFile, APipeIsWrittenThroughAndOneNobodyReadsIsRefusedAtOnce)
+{
+    QTemporaryDir tmp;
+    const QString pipe = tmp.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        SheetOnScreen sheet(pipe);
+        sheet.pressSave();
+        EXPECT_EQ(sheet.problem(),
+                  "The picture could not be saved to pipe: no program is reading from the pipe");
+        EXPECT_TRUE(sheet.shown());
+    }
+    // The reading end is open before the save, and read without ever waiting.
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> saved{false};
+    QByteArray received;
+    std::thread reader([&] {
+        char chunk[4096];
+        for (;;) {
+            const bool last = saved;
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                received.append(chunk, n);
+            } else if (last) {
+                break;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    SheetOnScreen sheet(pipe);
+    sheet.pressSave();
+    saved = true;
+    reader.join();
+    ::close(fd);
+    EXPECT_EQ(sheet.problem(), "");
+    EXPECT_EQ(sheet.finished(), std::vector<QString>{"save-to-file"});
+    EXPECT_EQ(QImage::fromData(received, "png").size(), QSize(20, 10));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The system's own reason, and the old file as it was.
+TEST(SaveToFile, AFullDiskIsSaidAsSuchAndLeavesTheOldFile)
+{
+    QTemporaryDir tmp;
+    const testsupport::SmallDisk disk(QFile::encodeName(tmp.path()).toStdString(), "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
+    const QString existing = plantOldPicture(tmp);
+    // Noise does not compress: its picture is larger than the disk.
+    QImage noise(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    SheetOnScreen sheet(tmp.filePath("chart.png"), noise);
+    sheet.pressSave();
+    ASSERT_NE(ui::AlertController::visibleAlert(), nullptr);
+    QTest::mouseClick(ui::AlertController::visibleAlert()->buttonForAction("Replace"), Qt::LeftButton);
+    EXPECT_EQ(sheet.problem(), "The picture could not be saved to chart.png: No space left on device");
+    EXPECT_EQ(contentOf(existing), kOldPicture);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
+}
+
+// The desktop's own save dialog asks nothing itself (it would ask about the name as chosen,
+// before ".png" is added): the sheet asks once, about the file it would replace.
+TEST(RealSystem, TheSaveDialogLeavesTheQuestionToTheSheet)
+{
+    QTemporaryDir tmp;
+    const QString existing = tmp.filePath("chart.png");
+    for (const QString& chosen : {QStringLiteral("chart.png"), QStringLiteral("chart")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        plantOldPicture(tmp);
+        SheetOnScreen sheet(QString{});
+        ui::ActivityViewController::setSaveFileDialog({});
+        int dialogs = 0;
+        int ticks = 0;
+        QStringList otherQuestions;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    // Noted, and answered so that the dialog goes on.
+                    otherQuestions << box->text();
+                    if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                        yes->click();
+                    } else {
+                        box->reject();
+                    }
+                } else if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialogs == 0) {
+                    // Once the dialog has read its folder, which would put its own choice back.
+                    if (++ticks < 15) continue;
+                    ++dialogs;
+                    // The name as typed into the dialog's name field.
+                    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                        name->setText(tmp.filePath(chosen));
+                    // Accepted from the event loop, so that this watch goes on meanwhile.
+                    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+                }
+            }
+        });
+        poll.start(20);
+        sheet.pressSave();
+        poll.stop();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(otherQuestions, QStringList{});
+        ui::AlertController* question = ui::AlertController::visibleAlert();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->title(), "\u201cchart.png\u201d already exists.");
+        QTest::mouseClick(question->buttonForAction("Replace"), Qt::LeftButton);
+        EXPECT_EQ(QImage(existing).size(), QSize(20, 10));
+        EXPECT_EQ(sheet.finished(), std::vector<QString>{"save-to-file"});
+    }
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ void configureOffscreenDisplay()
 int main(int argc, char** argv)
 {
     configureOffscreenDisplay();
+    // As the application's main names it, so that what the platform names after it (titles,
+    // files, questions) reads as in the application.
+    QCoreApplication::setApplicationName(QStringLiteral("DavevuveZezo"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Clicks reach the widgets as they do in the application.

@@ -27,3 +27,10 @@ run_chartdump("not json" 2 "^$" "^chartdump: [^\n]*\n$")
 run_chartdump("${good}\n${good}\n" 0 "^{[^\n]*}\n{[^\n]*}\n$" "^$" --lines)
 run_chartdump("${good}\n{}\n${good}\n" 2 "^{[^\n]*}\n$" "^chartdump: line 2: [^\n]*\n$" --lines)
 run_chartdump("" 2 "^$" "^usage" --bogus)
+# A request for help is answered on standard output, with the input format.
+run_chartdump("" 0 "^usage: chartdump .*\"kinvorraArr\" .*\"fatherSibling\" " "^$" --help)
+# A key that is not a family's is dropped, and named once; the family is still drawn.
+set(misspelt "{\"kinvorraArr\":[\"Me\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"],\"sibling\":1,\"child\":0,\"fatherSiblings\":[],\"other\":0}")
+run_chartdump("${misspelt}" 0 "^{\"layers\":.*}\n$" "^chartdump: warning: [^\n]*\"fatherSiblings\"[^\n]*\n$")
+run_chartdump("${good}\n${misspelt}\n${misspelt}\n" 0 "^{[^\n]*}\n{[^\n]*}\n{[^\n]*}\n$"
+  "^chartdump: line 2: warning: [^\n]*\"fatherSiblings\"[^\n]*\n$" --lines)

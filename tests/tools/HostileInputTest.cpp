@@ -76,6 +76,7 @@ bool isPng(const std::string& bytes)
 struct Limits {
     rlim_t addressSpace = RLIM_INFINITY;
     rlim_t fileSize = RLIM_INFINITY;
+    uid_t user = 0;  // another user to run as (and group of the same number); 0 to stay
 };
 
 struct Result {
@@ -101,9 +102,10 @@ private:
     fs::path m_path;
 };
 
-// Runs a program with `input` on standard input, within `limits`; kills it after a minute.
-Result run(const Folder& folder, const char* program, const std::vector<std::string>& args,
-           const std::string& input, Limits limits = {})
+// Starts a program with `input` on standard input, within `limits`, under umask 022 and with the
+// signals that end a run at their defaults.
+pid_t start(const Folder& folder, const char* program, const std::vector<std::string>& args,
+            const std::string& input, Limits limits = {})
 {
     const fs::path in = folder / ".in", out = folder / ".out", err = folder / ".err";
     writeFile(in, input);
@@ -117,12 +119,24 @@ Result run(const Folder& folder, const char* program, const std::vector<std::str
         const rlimit as{limits.addressSpace, limits.addressSpace}, fsize{limits.fileSize, limits.fileSize};
         setrlimit(RLIMIT_AS, &as);
         setrlimit(RLIMIT_FSIZE, &fsize);
+        umask(022);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (limits.user != 0 && (setgid(limits.user) != 0 || setuid(limits.user) != 0)) _exit(126);
         std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program, argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+// Waits for a started program (killing it after a minute) and collects what it left.
+Result finish(const Folder& folder, const char* program, pid_t pid)
+{
     Result r;
     int status = 0;
     rusage usage{};
@@ -137,13 +151,17 @@ Result run(const Folder& folder, const char* program, const std::vector<std::str
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
+    r.out = readFile(folder / ".out");
+    r.err = readFile(folder / ".err");
     r.peakKiB = usage.ru_maxrss;
-    fs::remove(in);
-    fs::remove(out);
-    fs::remove(err);
+    for (const char* name : {".in", ".out", ".err"}) fs::remove(folder / name);
     return r;
+}
+
+Result run(const Folder& folder, const char* program, const std::vector<std::string>& args,
+           const std::string& input, Limits limits = {})
+{
+    return finish(folder, program, start(folder, program, args, input, limits));
 }
 
 // The names in a folder, apart from the runner's own files.
@@ -164,7 +182,9 @@ struct InputCase {
     const char* what;
     std::string input;
     int status;
-    const char* message;  // what the one line on standard error says (a regular expression)
+    // What the one line on standard error says (a regular expression): the failure, or with
+    // status 0 the warning about the first key that is not a family's (empty: no line at all).
+    const char* message;
 };
 
 std::vector<InputCase> inputCases()
@@ -175,9 +195,15 @@ std::vector<InputCase> inputCases()
     return {
         {"100,000 levels of nesting", deep, 2, "nested deeper than 64 levels"},
         // The family object is the first level.
-        {"64 levels of nesting", familyWith("\"x\":" + nested(63)), 0, ""},
+        {"64 levels of nesting", familyWith("\"x\":" + nested(63)), 0, "warning: ignored the key \"x\""},
         {"65 levels of nesting", familyWith("\"x\":" + nested(64)), 2, "nested deeper than 64 levels"},
-        {"80,000 keys nobody reads", familyWith(keys), 0, ""},
+        {"80,000 keys nobody reads, the first named", familyWith(keys), 0, "warning: ignored the key \"k0\""},
+        {"a misspelt key", familyWith(R"("fatherSiblings":[["Uncle",""]])"), 0,
+         "warning: ignored the key \"fatherSiblings\", which is not a family's"},
+        {"an unknown key too long for a line is cut short",
+         familyWith("\"" + std::string(100000, 'k') + "\":0"), 0, "warning: ignored the key \"k{64}\""},
+        {"a family without a name to draw",
+         R"({"kinvorraArr":["","","","","","","","",""],"sibling":1,"child":0})", 2, "nothing to draw"},
         {"a number beyond double", R"({"x":1e400})", 2, "not JSON: .*number overflow"},
         {"a number beyond double in a size", familyWith(R"("rootViewSize":[1e400,1])"), 2,
          "not JSON: .*overflow"},
@@ -211,9 +237,17 @@ TEST(HostileInput, BothToolsRefuseWithOneLineAndLeaveNoFile)
         EXPECT_EQ(png.status, c.status) << png.err;
         if (c.status == 0) {
             EXPECT_TRUE(dump.out.ends_with("}\n"));
-            EXPECT_EQ(dump.err, "");
             EXPECT_TRUE(isPng(readFile(picture)));
             fs::remove(picture);
+            for (const Result* r : {&dump, &png}) {
+                if (*c.message == '\0') {
+                    EXPECT_EQ(r->err, "");
+                } else {
+                    EXPECT_TRUE(std::regex_match(r->err, std::regex("^chart(dump|png): [^\n]*\n$")))
+                        << r->err;
+                    EXPECT_TRUE(std::regex_search(r->err, std::regex(c.message))) << r->err;
+                }
+            }
             continue;
         }
         EXPECT_EQ(dump.out, "");
@@ -241,12 +275,14 @@ TEST(HostileInput, UnknownKeysCostTimeInProportionAndNoMemory)
         for (int which = 0; which < 2; ++which) {
             const auto start = std::chrono::steady_clock::now();
             const chartdump::Family f = chartdump::parseFamily(inputs[which]);
-            fastest[which] = std::min(
-                fastest[which], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            fastest[which] =
+                std::min(fastest[which],
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             EXPECT_EQ(f.input.kinvorraArr.front(), "Me");
         }
     }
-    EXPECT_LT(fastest[1], 30 * fastest[0] + 0.05) << "8,000 keys " << fastest[0] << " s, 80,000 " << fastest[1] << " s";
+    EXPECT_LT(fastest[1], 30 * fastest[0] + 0.05)
+        << "8,000 keys " << fastest[0] << " s, 80,000 " << fastest[1] << " s";
     std::printf("8,000 keys %.3f s, 80,000 keys %.3f s\n", fastest[0], fastest[1]);
 
     if (kSanitized) GTEST_SKIP() << "peak memory is the sanitizer's own here";
@@ -381,24 +417,51 @@ std::vector<TargetCase> targetCases()
                         const char* message, Limits limits = {}) {
         cases.push_back(TargetCase{what, std::move(make), status, message, limits});
     };
-    add(
-        "a regular file is replaced",
-        [old](const Folder& f) {
+    // A file written with these permissions first; the picture must keep them.
+    const auto existing = [old](mode_t mode) {
+        return [old, mode](const Folder& f) {
             const std::string path = (f / "chart.png").string();
             writeFile(path, old);
-            return Target{path, [path] { EXPECT_TRUE(isPng(readFile(path))); }};
-        },
-        0, "");
+            EXPECT_EQ(chmod(path.c_str(), mode), 0);
+            return Target{path, [path, mode] {
+                              EXPECT_TRUE(isPng(readFile(path)));
+                              EXPECT_EQ(statOf(path).st_mode & 07777, mode);
+                          }};
+        };
+    };
+    add("a regular file is replaced and keeps its permissions", existing(0644), 0, "");
+    add("a private file stays private", existing(0600), 0, "");
     add(
-        "a new path is made",
+        "a new path is made with the permissions of a new file",
         [](const Folder& f) {
             const std::string path = (f / "new.png").string();
             return Target{path, [path] {
                               EXPECT_TRUE(S_ISREG(statOf(path).st_mode));
+                              EXPECT_EQ(statOf(path).st_mode & 07777, mode_t(0644)) << "under umask 022";
                               EXPECT_TRUE(isPng(readFile(path)));
                           }};
         },
         0, "");
+    // As the shell's `>` would, in a folder the person may write to. The superuser may write
+    // anything: the tool then runs as another user, who owns the file.
+    Limits someone;
+    someone.user = geteuid() == 0 ? 65534 : 0;
+    add(
+        "a file the person may not write is refused and kept",
+        [old, someone](const Folder& f) {
+            const std::string path = (f / "chart.png").string();
+            writeFile(path, old);
+            EXPECT_EQ(chmod(path.c_str(), 0444), 0);
+            if (someone.user != 0) {
+                EXPECT_EQ(chmod(f.path().c_str(), 0777), 0);
+                EXPECT_EQ(chown(path.c_str(), someone.user, someone.user), 0);
+            }
+            return Target{path, [path, old] {
+                              EXPECT_EQ(readFile(path), old);
+                              EXPECT_EQ(statOf(path).st_mode & 07777, mode_t(0444));
+                          }};
+        },
+        1, "Permission denied", someone);
     add(
         "a device node is written to and stays a device",
         [](const Folder& f) {
@@ -552,6 +615,38 @@ TEST(HostileOutput, ChartpngWritesIntoAPipeThatHasAReader)
     EXPECT_TRUE(isPng(received));
     EXPECT_TRUE(S_ISFIFO(statOf(pipe).st_mode));
     EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"pipe"});
+}
+
+// A run ended from outside while it writes (Ctrl+C, a shutdown, a closed terminal) leaves
+// nothing new behind, as any failure does, and the old picture as it was.
+TEST(HostileOutput, AnInterruptedChartpngLeavesNothingBehind)
+{
+    // Three thousand brothers and sisters: the painting takes long enough to be interrupted.
+    std::string names = "\"Me\"";
+    for (int i = 1; i < 3008; ++i) names += ",\"Person " + std::to_string(i) + "\"";
+    const std::string family = "{\"kinvorraArr\":[" + names + "],\"sibling\":3000,\"child\":0}";
+    const std::string old = "the old content\n";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Folder folder;
+        const fs::path picture = folder / "chart.png";
+        writeFile(picture, old);
+        const pid_t pid = start(folder, DZ_CHARTPNG, {"-o", picture.string()}, family);
+        // Interrupted once the picture is being written under its temporary name.
+        bool writing = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : entries(folder.path()))
+                writing = writing || name.starts_with(".chartpng-");
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(writing);
+        kill(pid, signal);
+        const Result r = finish(folder, DZ_CHARTPNG, pid);
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_EQ(readFile(picture), old);
+        EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"chart.png"});
+    }
 }
 
 }  // namespace

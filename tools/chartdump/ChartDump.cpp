@@ -20,8 +20,19 @@ using Json = nlohmann::json;
 
 // --- input -------------------------------------------------------------------------------
 
+// As much of an unknown key as its warning names.
+constexpr std::size_t kNamedKeyLength = 64;
+
 // The family's keys; the value of any other key is read past without being kept.
-enum class Key { KinvorraArr, FatherSibling, Sibling, Child, RootViewSize, ContentViewFrame, Other };
+enum class Key {
+    KinvorraArr,
+    FatherSibling,
+    Sibling,
+    Child,
+    RootViewSize,
+    ContentViewFrame,
+    Other
+};
 
 Key keyOf(std::string_view name)
 {
@@ -52,7 +63,14 @@ struct Slot {
 };
 
 // The kind of one value the parser reports.
-enum class Value { Integer, Float, String, Array, Object, Other };
+enum class Value {
+    Integer,
+    Float,
+    String,
+    Array,
+    Object,
+    Other
+};
 
 // Reads a family from the parser's events as they come: names go straight into the family, and
 // the values of other keys are only followed through, so memory follows what the family keeps,
@@ -97,7 +115,11 @@ public:
     bool end_array() { return close(); }
     bool key(Json::string_t& name)
     {
-        if (m_depth == 1) startKey(keyOf(name));
+        if (m_depth != 1) return true;
+        const Key key = keyOf(name);
+        // The first one is kept to be named, cut short: a key may be as long as the input.
+        if (key == Key::Other && !m_family.unknownKey) m_family.unknownKey = name.substr(0, kNamedKeyLength);
+        startKey(key);
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e)
@@ -511,8 +533,48 @@ std::string dumpChart(const chart::ChartModel& model)
 
 std::string dumpFamily(std::string_view json)
 {
-    const Family f = parseFamily(json);
-    return dumpChart(chart::buildChart(f.input, f.rootViewSize, f.contentViewFrame));
+    return dumpChart(buildChart(parseFamily(json)));
+}
+
+const std::string_view kInputFormat =
+    R"(The input is one JSON object, a family as the family form hands it over:
+  "kinvorraArr"       the names, one string per row of the form, in this order:
+                        0 you, 1 father, 2 "" (the father's-siblings row), 3 mother,
+                        4 father's father, 5 father's mother,
+                        6 to S+5 your brothers and sisters (S = "sibling"),
+                        S+6 "" (the married row),
+                        while married (C = "child" >= 1): S+7 your spouse,
+                        S+8 to S+C+7 your children,
+                        last "" (the button row);
+                      S+8 entries when C is 0, S+C+9 when married
+  "sibling"           S, the number of brother/sister rows, at least 1
+  "child"             C, the number of child rows; 0 when not married
+  "fatherSibling"     optional: your father's brothers and sisters, at most four records,
+                      each a list of strings: [] (closed), [name, ""] (not married), or
+                      [name, "", spouse, child, ...] with one to four children
+  "rootViewSize"      optional: [width, height] of the screen in points (414 x 896)
+  "contentViewFrame"  optional: [x, y, width, height] of the chart's content view
+                      (0, 0, 414 x 896)
+Other keys are dropped with a warning. Example:
+  {"kinvorraArr":["Me","Dad","","Mum","","","Sis","",""],"sibling":1,"child":0}
+)";
+
+std::string unknownKeyWarning(const Family& family)
+{
+    if (!family.unknownKey) return {};
+    // Quoted as JSON, so that the warning stays one line whatever the key holds.
+    return "warning: ignored the key " +
+        Json(*family.unknownKey).dump(-1, ' ', false, Json::error_handler_t::replace) +
+        ", which is not a family's (see --help)";
+}
+
+chart::ChartModel buildChart(const Family& family)
+{
+    chart::ChartModel model = chart::buildChart(family.input, family.rootViewSize, family.contentViewFrame);
+    if (!(model.scene.scrollviewwidth > 0 && model.scene.scrollviewHeight > 0)) {
+        throw InputError("nothing to draw: no name of the family is in a row the chart shows");
+    }
+    return model;
 }
 
 int readAll(int fd, std::string& out)
@@ -531,17 +593,6 @@ int readAll(int fd, std::string& out)
         }
         out.append(chunk, std::size_t(n));
     }
-}
-
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return 0;
 }
 
 }  // namespace chartdump

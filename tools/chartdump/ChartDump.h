@@ -4,6 +4,7 @@
 // chartdump developer tool and for tests that compare whole charts.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +25,13 @@ struct Family {
     chart::ChartInput input;
     chart::Size rootViewSize = chart::kDefaultRootViewSize;
     chart::Rect contentViewFrame = chart::kDefaultContentViewFrame;
+    // The first key of the object that is not a family's (its value was dropped unread).
+    std::optional<std::string> unknownKey;
 };
+
+// What the tools' --help says about their input: the keys, the slot order of kinvorraArr and
+// the father's-sibling records.
+extern const std::string_view kInputFormat;
 
 // Arrays and objects nested deeper than this are refused; a family needs three levels.
 inline constexpr int kMaxNesting = 64;
@@ -33,6 +40,14 @@ inline constexpr int kMaxNesting = 64;
 // aside). Only the family's keys are kept; the values of other keys are checked as JSON and
 // dropped as they are read. Throws InputError; running out of memory throws std::bad_alloc.
 Family parseFamily(std::string_view json);
+
+// The warning line (without the tool's name and the line break) about a key that was dropped;
+// empty when every key was the family's.
+std::string unknownKeyWarning(const Family& family);
+
+// Builds the family's chart. A chart with nothing to draw (no name in a row the chart shows)
+// is not a family's either: throws InputError.
+chart::ChartModel buildChart(const Family& family);
 
 // Receives the output in pieces, in order. Returns false to stop the output.
 using Sink = std::function<bool(std::string_view)>;
@@ -51,8 +66,5 @@ std::string dumpFamily(std::string_view json);
 // Reads everything from the file descriptor into `out`. Returns 0, or the errno of a failed
 // read.
 int readAll(int fd, std::string& out);
-// Writes all of `bytes` to the file descriptor, going on after an interrupted call. Returns 0,
-// or the errno of the failed write (EIO when a write took nothing without saying why).
-int writeAll(int fd, std::string_view bytes);
 
 }  // namespace chartdump

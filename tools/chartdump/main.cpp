@@ -2,7 +2,8 @@
 // it. With --lines every input line is one family and every output line one chart.
 //
 // Exit status: 0 done, 1 the input could not be read or the output not written (or memory ran
-// out), 2 the input is not a family. Every failure is one line on standard error.
+// out), 2 the input is not a family or the command line is wrong. Every failure is one line on
+// standard error; so is the warning about a key that is not a family's.
 
 #include <unistd.h>
 
@@ -12,14 +13,28 @@
 #include <new>
 #include <string>
 
+#include "outputfile/OutputFile.h"
 #include "tools/chartdump/ChartDump.h"
 
 namespace {
 
+constexpr const char* kUsage = "usage: chartdump [--lines] < family.json\n";
+
 int usage()
 {
-    std::cerr << "usage: chartdump [--lines] < family.json\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+int help()
+{
+    std::cout << kUsage
+              << "Prints the chart the builder makes of the family as one line of JSON.\n"
+                 "  --lines  every input line is one family and every output line its chart\n"
+                 "  --help   this text\n\n"
+              << chartdump::kInputFormat;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
 }
 
 int fail(int status, const std::string& message)
@@ -34,7 +49,7 @@ class Output {
 public:
     bool write(std::string_view bytes)
     {
-        m_error = chartdump::writeAll(STDOUT_FILENO, bytes);
+        m_error = outputfile::writeAll(STDOUT_FILENO, bytes);
         return m_error == 0;
     }
     bool writeChart(const chart::ChartModel& model)
@@ -48,11 +63,24 @@ private:
     int m_error = 0;
 };
 
-chart::ChartModel build(const std::string& text)
-{
-    const chartdump::Family f = chartdump::parseFamily(text);
-    return chart::buildChart(f.input, f.rootViewSize, f.contentViewFrame);
-}
+// Reads and builds one family. The first key that is not a family's is warned about once,
+// when the family is good: a bad one gets its one line.
+class Builder {
+public:
+    chart::ChartModel build(const std::string& text, const std::string& where = {})
+    {
+        const chartdump::Family f = chartdump::parseFamily(text);
+        chart::ChartModel model = chartdump::buildChart(f);
+        if (!m_warned && f.unknownKey) {
+            m_warned = true;
+            std::cerr << "chartdump: " << where << chartdump::unknownKeyWarning(f) << '\n';
+        }
+        return model;
+    }
+
+private:
+    bool m_warned = false;
+};
 
 // Reads standard input line by line, a chunk at a time.
 class Lines {
@@ -97,13 +125,14 @@ private:
 int dumpLines(Output& out)
 {
     Lines lines;
+    Builder builder;
     std::string line;
     std::size_t number = 0;
     while (lines.next(line)) {
         ++number;
         chart::ChartModel model;
         try {
-            model = build(line);
+            model = builder.build(line, "line " + std::to_string(number) + ": ");
         } catch (const chartdump::InputError& e) {
             // Stop at the first bad line so that output line n always answers input line n.
             return fail(2, "line " + std::to_string(number) + ": " + e.what());
@@ -121,7 +150,7 @@ int dumpOne(Output& out)
         return fail(1, std::string("cannot read the input: ") + std::strerror(error));
     chart::ChartModel model;
     try {
-        model = build(all);
+        model = Builder().build(all);
     } catch (const chartdump::InputError& e) {
         return fail(2, e.what());
     }
@@ -139,6 +168,8 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--lines") {
             lines = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return help();
         } else {
             return usage();
         }

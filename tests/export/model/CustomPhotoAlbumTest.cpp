@@ -10,6 +10,7 @@
 
 using capture::CustomPhotoAlbum;
 using capture::SaveOutcome;
+using capture::SaveResult;
 using photos::AuthorizationStatus;
 
 namespace {
@@ -19,29 +20,42 @@ class Outcomes {
 public:
     CustomPhotoAlbum::SaveCompletion add()
     {
-        return [this](SaveOutcome o) {
+        return [this](const SaveResult& r) {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_outcomes.push_back(o);
+            m_results.push_back(r);
             m_changed.notify_all();
         };
     }
-    // Waits (briefly) for `n` reports and returns them.
+    // Waits (briefly) for `n` reports and returns their outcomes.
     std::vector<SaveOutcome> wait(std::size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_outcomes.size() >= n; });
-        return m_outcomes;
+        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_results.size() >= n; });
+        return outcomes();
     }
     std::vector<SaveOutcome> now()
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_outcomes;
+        return outcomes();
+    }
+    // The reports whole, reasons included.
+    std::vector<SaveResult> results()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_results;
     }
 
 private:
+    std::vector<SaveOutcome> outcomes() const
+    {
+        std::vector<SaveOutcome> all;
+        for (const SaveResult& r : m_results) all.push_back(r.outcome);
+        return all;
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<SaveOutcome> m_outcomes;
+    std::vector<SaveResult> m_results;
 };
 
 class Console {
@@ -80,7 +94,10 @@ std::vector<std::string> assetsOf(FakeLibrary& library, const std::string& title
 
 const char* const kRefused = "should really prompt the user to let them know it's failed";
 
-// One first use of the store, from its creation to the end of a save made right away.
+// One first use of the store, from its creation to the end of a save made right away, then a
+// save with nothing changed, then one after the cause of a failure has gone: access granted, a
+// disk with room again. A failure that came from the library is looked into again by the next
+// save, whose outcome is true at that moment; a refusal holds.
 struct FirstUse {
     const char* name;
     AuthorizationStatus status;
@@ -88,10 +105,13 @@ struct FirstUse {
     int answer = -1;  // -1: no question is answered; 0: refused; 1: allowed
     bool creationFails = false;
     bool refetchFindsNothing = false;
+    bool writeFails = false;
     // Expected:
     int prompts = 0;
     SaveOutcome outcome = SaveOutcome::Saved;
-    std::vector<std::string> console;
+    std::string reason = {};
+    std::vector<std::string> console = {};
+    SaveOutcome afterTheCauseHasGone = SaveOutcome::Saved;
 };
 
 void PrintTo(const FirstUse& c, std::ostream* os)
@@ -108,12 +128,16 @@ TEST_P(StoreFirstUse, RecordsTheAlbumOrReportsWhyTheWaitingSaveFailed)
     library->status = c.status;
     library->failAlbumCreation = c.creationFails;
     library->fetchFindsNothing = c.refetchFindsNothing;
+    library->failAssetWrites = c.writeFails;
     if (c.albumExists) library->addAlbum("Davevuve Zezo");
     Console console;
     Outcomes outcomes;
 
+    // The save comes before anything the creation started on the library's queue.
+    library->hold();
     auto store = CustomPhotoAlbum::create(library, console.sink());
     store->saveWithImage(png("first"), outcomes.add());
+    library->release();
     if (c.answer >= 0) {
         library->drain();
         EXPECT_TRUE(outcomes.now().empty()) << "a save must wait while access is being asked for";
@@ -121,6 +145,7 @@ TEST_P(StoreFirstUse, RecordsTheAlbumOrReportsWhyTheWaitingSaveFailed)
     }
 
     EXPECT_EQ(outcomes.wait(1), std::vector<SaveOutcome>{c.outcome});
+    EXPECT_EQ(outcomes.results().front().reason, c.reason);
     library->drain();
     EXPECT_EQ(library->prompts(), c.prompts);
     EXPECT_EQ(console.lines(), c.console);
@@ -131,92 +156,76 @@ TEST_P(StoreFirstUse, RecordsTheAlbumOrReportsWhyTheWaitingSaveFailed)
     const auto albums = library->albums();
     EXPECT_LE(albums.size(), 1u) << "the album is created at most once";
 
-    // The store does not ask or create again: a later save ends the same way, and a failed
-    // store says so at once.
+    // Nothing changed: a later save ends the same way, and nobody is asked again (a save after
+    // a failure that was not a refusal looks again, and finds the same).
     store->saveWithImage(png("second"), outcomes.add());
     EXPECT_EQ(outcomes.wait(2).back(), c.outcome);
     library->drain();
     EXPECT_EQ(library->prompts(), c.prompts);
-    EXPECT_EQ(library->albums().size(), albums.size());
+    // A recorded album is used as it is.
+    if (saved) {
+        EXPECT_EQ(library->albums().size(), albums.size());
+    }
+
+    library->change([](FakeLibrary& l) {
+        // Even were access granted by now, a refusal in this run holds.
+        l.status = AuthorizationStatus::Authorized;
+        l.failAlbumCreation = false;
+        l.fetchFindsNothing = false;
+        l.failAssetWrites = false;
+    });
+    store->saveWithImage(png("third"), outcomes.add());
+    EXPECT_EQ(outcomes.wait(3).back(), c.afterTheCauseHasGone);
+    library->drain();
+    EXPECT_EQ(library->prompts(), c.prompts);
+    const std::vector<std::string> assets = assetsOf(*library, "Davevuve Zezo");
+    EXPECT_EQ(std::find(assets.begin(), assets.end(), "third") != assets.end(),
+              c.afterTheCauseHasGone == SaveOutcome::Saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoreFirstUse,
-                         ::testing::Values(FirstUse{"AlbumExists",
-                                                    AuthorizationStatus::NotDetermined,
-                                                    true,
-                                                    -1,
-                                                    false,
-                                                    false,
-                                                    0,
-                                                    SaveOutcome::Saved,
-                                                    {}},
-                                           FirstUse{"AccessGranted",
-                                                    AuthorizationStatus::Authorized,
-                                                    false,
-                                                    -1,
-                                                    false,
-                                                    false,
-                                                    0,
-                                                    SaveOutcome::Saved,
-                                                    {}},
-                                           FirstUse{"UndecidedThenGranted",
-                                                    AuthorizationStatus::NotDetermined,
-                                                    false,
-                                                    1,
-                                                    false,
-                                                    false,
-                                                    1,
-                                                    SaveOutcome::Saved,
-                                                    {}},
-                                           FirstUse{"UndecidedThenRefused",
-                                                    AuthorizationStatus::NotDetermined,
-                                                    false,
-                                                    0,
-                                                    false,
-                                                    false,
-                                                    1,
-                                                    SaveOutcome::AccessRefused,
-                                                    {kRefused}},
-                                           FirstUse{"Denied",
-                                                    AuthorizationStatus::Denied,
-                                                    false,
-                                                    -1,
-                                                    false,
-                                                    false,
-                                                    0,
-                                                    SaveOutcome::AccessRefused,
-                                                    {kRefused}},
-                                           // Nobody refused: the system lets nothing be written.
-                                           FirstUse{"Restricted",
-                                                    AuthorizationStatus::Restricted,
-                                                    false,
-                                                    -1,
-                                                    false,
-                                                    false,
-                                                    0,
-                                                    SaveOutcome::LibraryUnwritable,
-                                                    {kRefused}},
-                                           FirstUse{"CreationFails",
-                                                    AuthorizationStatus::Authorized,
-                                                    false,
-                                                    -1,
-                                                    true,
-                                                    false,
-                                                    0,
-                                                    SaveOutcome::WriteFailed,
-                                                    {"error disk full"}},
-                                           FirstUse{"RefetchFindsNothing",
-                                                    AuthorizationStatus::Authorized,
-                                                    false,
-                                                    -1,
-                                                    false,
-                                                    true,
-                                                    0,
-                                                    SaveOutcome::WriteFailed,
-                                                    {}}),
-                         [](const ::testing::TestParamInfo<FirstUse>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreFirstUse,
+    ::testing::Values(
+        FirstUse{.name = "AlbumExists", .status = AuthorizationStatus::NotDetermined, .albumExists = true},
+        FirstUse{.name = "AccessGranted", .status = AuthorizationStatus::Authorized},
+        FirstUse{.name = "UndecidedThenGranted",
+                 .status = AuthorizationStatus::NotDetermined,
+                 .answer = 1,
+                 .prompts = 1},
+        FirstUse{.name = "UndecidedThenRefused",
+                 .status = AuthorizationStatus::NotDetermined,
+                 .answer = 0,
+                 .prompts = 1,
+                 .outcome = SaveOutcome::AccessRefused,
+                 .console = {kRefused},
+                 .afterTheCauseHasGone = SaveOutcome::AccessRefused},
+        FirstUse{.name = "Denied",
+                 .status = AuthorizationStatus::Denied,
+                 .outcome = SaveOutcome::AccessRefused,
+                 .console = {kRefused},
+                 .afterTheCauseHasGone = SaveOutcome::AccessRefused},
+        // Nobody refused: the system lets nothing be written (a read-only folder).
+        FirstUse{.name = "Restricted",
+                 .status = AuthorizationStatus::Restricted,
+                 .outcome = SaveOutcome::LibraryUnwritable,
+                 .console = {kRefused}},
+        FirstUse{.name = "CreationFails",
+                 .status = AuthorizationStatus::Authorized,
+                 .creationFails = true,
+                 .outcome = SaveOutcome::WriteFailed,
+                 .reason = FakeLibrary::kDiskFull,
+                 .console = {"error disk full"}},
+        FirstUse{.name = "RefetchFindsNothing",
+                 .status = AuthorizationStatus::Authorized,
+                 .refetchFindsNothing = true,
+                 .outcome = SaveOutcome::WriteFailed},
+        FirstUse{.name = "WriteFails",
+                 .status = AuthorizationStatus::Authorized,
+                 .albumExists = true,
+                 .writeFails = true,
+                 .outcome = SaveOutcome::WriteFailed,
+                 .reason = FakeLibrary::kDiskFull}),
+    [](const ::testing::TestParamInfo<FirstUse>& info) { return std::string(info.param.name); });
 
 TEST(Store, AnExistingAlbumIsRecordedAtOnceWithoutAskingOrCreating)
 {
@@ -268,16 +277,21 @@ TEST(Store, AFailedWriteIsReportedAndAddsNothing)
     EXPECT_TRUE(assetsOf(*library, "Davevuve Zezo").empty());
 }
 
-TEST(Store, AnAlbumThatVanishedTakesNoPictureAndTheSaveFails)
+TEST(Store, AnAlbumThatVanishedIsMadeAgainForTheSave)
 {
     auto library = std::make_shared<FakeLibrary>();
+    library->status = AuthorizationStatus::Authorized;
+    library->addAlbum("Davevuve Zezo");
     Outcomes outcomes;
     auto store = CustomPhotoAlbum::create(library);
-    store->setAssetCollection(photos::AssetCollection{"gone", "Davevuve Zezo"});
     store->saveWithImage(png("one"), outcomes.add());
-    EXPECT_EQ(outcomes.wait(1), std::vector<SaveOutcome>{SaveOutcome::WriteFailed});
+    EXPECT_EQ(outcomes.wait(1), std::vector<SaveOutcome>{SaveOutcome::Saved});
+    library->change([](FakeLibrary& l) { l.removeAlbums(); });
+    store->saveWithImage(png("two"), outcomes.add());
+    EXPECT_EQ(outcomes.wait(2).back(), SaveOutcome::Saved);
     library->drain();
-    for (const auto& [id, album] : library->albums()) EXPECT_TRUE(album.assets.empty());
+    EXPECT_EQ(assetsOf(*library, "Davevuve Zezo"), std::vector<std::string>{"two"});
+    EXPECT_EQ(library->albums().size(), 1u);
 }
 
 TEST(Store, WithoutALibraryEverySaveFails)

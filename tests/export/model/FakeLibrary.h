@@ -5,6 +5,7 @@
 #include "photos/Library.h"
 #include "photos/SerialQueue.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,13 +18,29 @@ public:
         std::vector<std::string> assets;
     };
 
-    // Set up before use.
+    // What a failed change tells the person.
+    static constexpr const char* kDiskFull = "No space left on device";
+
+    // Set up before use, or later through change().
     photos::AuthorizationStatus status = photos::AuthorizationStatus::NotDetermined;
     bool failAlbumCreation = false;
     bool failAssetWrites = false;
     bool fetchFindsNothing = false;
 
-    ~FakeLibrary() override { m_queue.drain(); }
+    // Changes the set-up or the albums while the library's queue may be at work.
+    template <class Change>
+    void change(Change&& c)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        c(*this);
+    }
+    void removeAlbums() { m_albums.clear(); }
+
+    ~FakeLibrary() override
+    {
+        release();
+        m_queue.drain();
+    }
 
     void addAlbum(const std::string& title)
     {
@@ -86,6 +103,28 @@ public:
     }
 
     void drain() { m_queue.drain(); }
+
+    // Holds the queue back (what is queued meanwhile waits) until released, so that the main
+    // thread's next steps come before the queue's, however the threads are scheduled.
+    void hold()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = true;
+        }
+        m_queue.async([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait(lock, [this] { return !m_held; });
+        });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
 
     std::map<std::string, Album> albums()
     {
@@ -150,8 +189,8 @@ private:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         ++m_changes;
-        if (!changes.newAlbums.empty() && failAlbumCreation) return photos::Error{"disk full"};
-        if (!changes.newAssets.empty() && failAssetWrites) return photos::Error{"disk full"};
+        if (!changes.newAlbums.empty() && failAlbumCreation) return photos::Error{"disk full", kDiskFull};
+        if (!changes.newAssets.empty() && failAssetWrites) return photos::Error{"disk full", kDiskFull};
         for (const std::string& title : changes.newAlbums) {
             m_albums["album-" + std::to_string(m_albums.size() + 1)] = Album{title, {}};
         }
@@ -165,6 +204,8 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
     std::map<std::string, Album> m_albums;
     std::vector<AuthorizationHandler> m_waiting;
     int m_prompts = 0;

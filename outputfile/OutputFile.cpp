@@ -1,6 +1,4 @@
-#include "tools/chartpng/OutputFile.h"
-
-#include "tools/chartdump/ChartDump.h"
+#include "outputfile/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace chartpng {
+namespace outputfile {
 
 namespace {
 
@@ -55,13 +53,27 @@ int followLinksToNothing(std::string& path)
 
 }  // namespace
 
-qint64 DescriptorDevice::writeData(const char* data, qint64 size)
+int writeAll(int fd, std::string_view bytes)
 {
-    if (const int error = chartdump::writeAll(m_fd, std::string_view(data, std::size_t(size)))) {
-        setErrorString(QString::fromLocal8Bit(std::strerror(error)));
-        return -1;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        bytes.remove_prefix(std::size_t(n));
     }
-    return size;
+    return 0;
+}
+
+bool replacesAFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool writesThrough(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
 }
 
 OutputFile::~OutputFile()
@@ -71,17 +83,17 @@ OutputFile::~OutputFile()
 
 void OutputFile::discard()
 {
-    m_device.reset();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
     m_temporary.clear();
 }
 
-bool OutputFile::open(const std::string& path, std::string& error)
+bool OutputFile::open(const std::string& path, std::string& error, Pipe pipe)
 {
     discard();
     m_target = path;
+    m_mode = -1;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -90,10 +102,12 @@ bool OutputFile::open(const std::string& path, std::string& error)
         }
         if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
             // Written through: never replaced, never made a regular file. A pipe waits here for
-            // its reader, as for any program that writes to one.
-            m_fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            // its reader, as for any program that writes to one, unless told not to wait.
+            const int wait = pipe == Pipe::WaitForReader ? 0 : O_NONBLOCK;
+            m_fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait);
             if (m_fd < 0) {
-                error = reason(errno);
+                error = errno == ENXIO && S_ISFIFO(st.st_mode) ? "no program is reading from the pipe"
+                                                               : reason(errno);
                 return false;
             }
             // What was opened is still what was looked at: it may have changed in between.
@@ -102,14 +116,25 @@ bool OutputFile::open(const std::string& path, std::string& error)
                 error = "it changed while it was being opened";
                 return false;
             }
+            // Only the opening does not wait: the bytes go as fast as the reader takes them.
+            if (wait && ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+                error = reason(errno);
+                discard();
+                return false;
+            }
             m_direct = true;
-            m_device = std::make_unique<DescriptorDevice>(m_fd);
             return true;
         }
         if (!S_ISREG(st.st_mode)) {
             error = "not a regular file, a pipe or a character device";
             return false;
         }
+        // A file the person may not write is not replaced either.
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            error = reason(errno);
+            return false;
+        }
+        m_mode = int(st.st_mode & 0777);
         // Through any symbolic links to the file itself, so that the links stay.
         if (char* real = realpath(path.c_str(), nullptr)) {
             m_target = real;
@@ -131,7 +156,7 @@ bool OutputFile::open(const std::string& path, std::string& error)
         error = reason(ENAMETOOLONG);
         return false;
     }
-    std::string temporary = folder + "/.chartpng-XXXXXX";
+    std::string temporary = folder + "/." + m_owner + "-XXXXXX";
     m_fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         error = reason(errno);
@@ -139,7 +164,15 @@ bool OutputFile::open(const std::string& path, std::string& error)
     }
     m_temporary = temporary;
     m_direct = false;
-    m_device = std::make_unique<DescriptorDevice>(m_fd);
+    return true;
+}
+
+bool OutputFile::write(std::string_view bytes, std::string& error)
+{
+    if (const int e = writeAll(m_fd, bytes)) {
+        error = reason(e);
+        return false;
+    }
     return true;
 }
 
@@ -147,7 +180,6 @@ bool OutputFile::commit(std::string& error)
 {
     const int fd = m_fd;
     m_fd = -1;
-    m_device.reset();
     if (m_direct) {
         if (::close(fd) != 0) {
             error = reason(errno);
@@ -155,10 +187,15 @@ bool OutputFile::commit(std::string& error)
         }
         return true;
     }
-    // A temporary file is private to its owner; the picture gets the permissions of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    int failed = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+    // A temporary file is private to its owner; the picture gets the permissions of the file
+    // it replaces, or those of a new file.
+    mode_t mode = mode_t(m_mode);
+    if (m_mode < 0) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int failed = fchmod(fd, mode) == 0 ? 0 : errno;
     // Some file systems report a failed write only when the file is closed.
     if (::close(fd) != 0 && !failed) failed = errno;
     if (!failed && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) failed = errno;
@@ -170,4 +207,4 @@ bool OutputFile::commit(std::string& error)
     return true;
 }
 
-}  // namespace chartpng
+}  // namespace outputfile
