@@ -1,6 +1,7 @@
 #include "chart/ChartContentView.h"
 
 #include "platform/FocusRing.h"
+#include "platform/ScrollView.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,7 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -283,14 +283,14 @@ void ChartContentView::setFocusedPhotoButton(chart::ElementId button, bool revea
     if (before != chart::kNoElement && before != button) update(focusArea(before));
     const QRect area = focusArea(button);
     update(area);
-    // The nearest scroll area brings the box and its plate into view.
+    // The nearest scroll view brings the box and its plate into view, clear of the buttons
+    // floating over it.
     for (QWidget* w = reveal ? parentWidget() : nullptr; w; w = w->parentWidget()) {
-        auto* scroll = qobject_cast<QScrollArea*>(w);
+        auto* scroll = qobject_cast<ui::ScrollView*>(w);
         if (!scroll) continue;
-        if (QWidget* content = scroll->widget(); content && content->isAncestorOf(this)) {
-            const QPoint centre = mapTo(content, area.center());
-            scroll->ensureVisible(centre.x(), centre.y(), area.width() / 2 + 10, area.height() / 2 + 10);
-        }
+        if (QWidget* content = scroll->contentContainer(); content && content->isAncestorOf(this))
+            scroll->revealContentRect(
+                QRect(mapTo(content, area.topLeft()), area.size()).adjusted(-10, -10, 10, 10));
         break;
     }
     if (hasFocus() && QAccessible::isActive()) {

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/KeyboardWalk.h"
 #include "platform/LayoutConstraint.h"
 #include "platform/Storyboard.h"
 #include "platform/View.h"
@@ -277,7 +278,7 @@ void TreeFrameViewController::didTapOption(QObject* /*sender*/)
     if (menu->isHidden()) {
         menu->setHidden(false);
         // Opened with the keyboard: the menu takes it, on its first row.
-        if (captureviewBtn()->hasFocus()) menu->focusEdgeRow(true);
+        if (captureviewBtn()->hasFocus()) ui::keyboardInto(menu);
         return;
     }
     ui::handKeyboardBack({menu, collectionView()}, captureviewBtn());

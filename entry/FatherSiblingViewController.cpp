@@ -18,7 +18,7 @@ FatherSiblingViewController::~FatherSiblingViewController() = default;
 
 void FatherSiblingViewController::loadView()
 {
-    auto* v = new entry::FormRootView;
+    auto* v = new QWidget;
     m_ui->setupUi(v);
     QFont title = m_ui->titleLabel->font();
     title.setPixelSize(18);
@@ -95,6 +95,12 @@ void FatherSiblingViewController::viewWillAppear(bool animated)
 void FatherSiblingViewController::viewDidAppear(bool animated)
 {
     ui::ViewController::viewDidAppear(animated);
+    // The keyboard starts in the first record's name, after its text: keys typed at once add
+    // to it, and Tab goes on from there.
+    if (ui::TableViewCell* first = SiblingTable()->cellForRowAtIndexPath({0, 0})) {
+        auto* name = first->findChild<ui::TextField*>();
+        if (name && name->isVisibleTo(first)) name->becomeFirstResponder();
+    }
 }
 
 void FatherSiblingViewController::didReceiveMemoryWarning()

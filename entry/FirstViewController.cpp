@@ -28,7 +28,7 @@ FirstViewController::~FirstViewController()
 
 void FirstViewController::loadView()
 {
-    auto* v = new entry::FormRootView;
+    auto* v = new QWidget;
     m_ui->setupUi(v);
     QFont title = m_ui->titleLabel->font();
     title.setPixelSize(20);

@@ -159,23 +159,4 @@ void presentAlert(ui::ViewController* screen, const Alert& alert)
     screen->presentViewController(std::move(controller), true);
 }
 
-bool FormRootView::focusNextPrevChild(bool next)
-{
-    QWidget* from = QApplication::focusWidget();
-    if (!from || !isAncestorOf(from)) from = this;
-    for (QWidget* w = from;;) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from) return false;
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisible())
-            continue;
-        ui::TableView* table = nullptr;
-        for (QWidget* p = w->parentWidget(); p && p != this && !table; p = p->parentWidget()) {
-            table = qobject_cast<ui::TableView*>(p);
-        }
-        if (table && !table->isAncestorOf(from)) return table->focusEdgeRow(next);
-        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
-    }
-}
-
 }  // namespace entry

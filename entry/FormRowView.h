@@ -18,18 +18,6 @@ class ViewController;
 // nothing from the row it showed before; attaching the button's action is left to the form.
 namespace entry {
 
-// The root view of a form. Tab and Shift+Tab stay inside it, so that a form shown over
-// another screen keeps the keyboard to itself, and a table is entered at its first (or, going
-// backwards, its last) row.
-class FormRootView : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-protected:
-    bool focusNextPrevChild(bool next) override;
-};
-
 inline QString qstr(const std::string& text)
 {
     return QString::fromStdString(text);

@@ -9,6 +9,7 @@
 #include "platform/FocusRing.h"
 #include "platform/GraphicsContext.h"
 #include "platform/ImageView.h"
+#include "platform/KeyboardWalk.h"
 #include "platform/Settings.h"
 #include "platform/View.h"
 #include "platform/photos/FolderPhotoLibrary.h"
@@ -19,59 +20,12 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <deque>
-
 namespace {
 
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// The export screen's alerts, one at a time, each over the screen on top of its window when
-// it is due. The queue outlives the screens: a save that ends after Back or Home still says
-// how it ended, over whatever shows then.
-class AlertQueue : public QObject {
-public:
-    static AlertQueue& shared()
-    {
-        static QPointer<AlertQueue> queue;
-        if (!queue) queue = new AlertQueue(QCoreApplication::instance());
-        return *queue;
-    }
-
-    void show(ui::Window* window, std::unique_ptr<ui::AlertController> alert)
-    {
-        m_waiting.push_back(Waiting{window, std::move(alert)});
-        showNext();
-    }
-
-private:
-    explicit AlertQueue(QObject* parent) : QObject(parent) {}
-
-    void showNext()
-    {
-        while (!m_waiting.empty()) {
-            Waiting& next = m_waiting.front();
-            ui::ViewController* top = next.window ? next.window->visibleViewController() : nullptr;
-            if (top && qobject_cast<ui::AlertController*>(top)) {
-                // Alerts are modal and come one at a time: this one waits for the one up now.
-                connect(top, &QObject::destroyed, this, &AlertQueue::showNext, Qt::UniqueConnection);
-                return;
-            }
-            std::unique_ptr<ui::AlertController> alert = std::move(next.alert);
-            m_waiting.pop_front();
-            // Without its window (the application is closing) there is nobody to tell.
-            if (top) top->presentViewController(std::move(alert), true);
-        }
-    }
-
-    struct Waiting {
-        QPointer<ui::Window> window;
-        std::unique_ptr<ui::AlertController> alert;
-    };
-    std::deque<Waiting> m_waiting;
-};
 
 std::unique_ptr<ui::AlertController> saveAlert(const capture::SaveResult& result)
 {
@@ -197,7 +151,7 @@ void CaptureViewController::ClickOnOption(QObject* /*sender*/)
     if (menu->isHidden()) {
         menu->setVisible(true);
         // Opened with the keyboard: the menu takes it, on its first row.
-        if (m_ui->optionButton->hasFocus()) menu->focusEdgeRow(true);
+        if (m_ui->optionButton->hasFocus()) ui::keyboardInto(menu);
         return;
     }
     ui::handKeyboardBack({menu}, m_ui->optionButton);
@@ -300,7 +254,8 @@ void CaptureViewController::save()
                 QCoreApplication::instance(),
                 [report, result] {
                     if (CaptureViewController* screen = report->screen.data()) --screen->m_savesInFlight;
-                    AlertQueue::shared().show(report->window, saveAlert(result));
+                    if (ui::Window* window = report->window.data())
+                        window->presentOverVisibleViewController(saveAlert(result));
                 },
                 Qt::QueuedConnection);
         });
@@ -390,5 +345,5 @@ void CaptureViewController::didFinishWithResult(ui::MailComposeViewController* c
 
 void CaptureViewController::showAlert(std::unique_ptr<ui::AlertController> alert)
 {
-    AlertQueue::shared().show(windowOfView(), std::move(alert));
+    if (ui::Window* window = windowOfView()) window->presentOverVisibleViewController(std::move(alert));
 }

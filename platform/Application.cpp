@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/ClickGuard.h"
+#include "platform/KeyboardWalk.h"
 #include "platform/Storyboard.h"
 #include "platform/photos/FolderPhotoLibrary.h"
 
@@ -105,6 +106,18 @@ void Window::showEvent(QShowEvent* event)
     // A window manager frames the window after it is shown; the room left inside the frame is
     // known from then on.
     QTimer::singleShot(0, this, [this] { followScreen(); });
+}
+
+void Window::presentOverVisibleViewController(std::unique_ptr<ViewController> controller)
+{
+    ViewController::presentOverTop(
+        [window = QPointer<Window>(this)] { return window ? window->visibleViewController() : nullptr; },
+        std::move(controller));
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    return moveKeyboard(this, next);
 }
 
 void Window::moveEvent(QMoveEvent* event)

@@ -35,10 +35,15 @@ public:
     // The screen on top now: the last screen presented over the others, otherwise the top of
     // the root's navigation stack, otherwise the root screen; nullptr without a root.
     ViewController* visibleViewController() const;
+    // Shows `controller` over the screen on top when it is due: now, or once the alert up now
+    // has gone (alerts come one at a time); nothing shows it once the window has gone.
+    void presentOverVisibleViewController(std::unique_ptr<ViewController> controller);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go where the platform's one keyboard walk says (KeyboardWalk.h).
+    bool focusNextPrevChild(bool next) override;
     // A window manager frames the window some time after it is shown, and moves it to make
     // room for the frame: only from then on is the room inside the frame known.
     void moveEvent(QMoveEvent* event) override;

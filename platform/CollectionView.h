@@ -1,17 +1,10 @@
 #pragma once
-#include "platform/ScrollView.h"
-#include "platform/Storyboard.h"
-#include "platform/TableView.h"
-#include "platform/View.h"
+#include "platform/ListView.h"
 
-#include <QFrame>
 #include <QMarginsF>
-#include <QPointer>
 #include <QSizeF>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,37 +16,26 @@ class CollectionView;
 // One item of a collection view. A subclass lays out its views from a form. An item takes
 // the keyboard: Return, Enter and Space choose it as a tap does, and the arrow keys move to
 // the item beside it.
-class CollectionViewCell : public QFrame {
+class CollectionViewCell : public ListCell {
     Q_OBJECT
 public:
     explicit CollectionViewCell(QWidget* parent = nullptr);
 
-    const std::string& reuseIdentifier() const { return m_reuseIdentifier; }
-
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected) { m_selected = selected; }
-    // True while a touch is down on the cell.
-    bool isHighlighted() const { return m_highlighted; }
-    virtual void setHighlighted(bool highlighted);
+    void setHighlighted(bool highlighted) { setHighlightedState(highlighted); }
 
-    // Runs once, right after the cell was made from its form.
-    virtual void awakeFromNib() {}
-
-    // What a tap on the cell does; the keyboard and accessibility tools' press action do the
-    // same.
-    void press();
+    // What a tap on the cell does: it chooses the item.
+    void press() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void showSelected(bool selected) override { setSelected(selected); }
+    bool showsSelected() const override { return m_selected; }
 
 private:
-    friend class CollectionView;
-    std::string m_reuseIdentifier;
-    QPointer<CollectionView> m_collectionView;
     bool m_selected = false;
-    bool m_highlighted = false;
 };
 
 class CollectionViewDataSource {
@@ -82,8 +64,9 @@ enum class CollectionViewScrollDirection : int {
 // path's `row`. Cells are made only for the items in view and a line either side, and reused
 // while scrolling: a cell that leaves the view becomes free for its reuse identifier, and
 // dequeuing hands it out again with whatever its previous item set on it. A tap on a cell
-// selects its item (one at a time) and tells the delegate.
-class CollectionView : public ScrollView {
+// selects its item (one at a time) and tells the delegate. Accessibility tools find every
+// item, the ones out of view too.
+class CollectionView : public ListView {
     Q_OBJECT
 public:
     explicit CollectionView(QWidget* parent = nullptr);
@@ -94,29 +77,33 @@ public:
     void setDelegate(CollectionViewDelegate* delegate);
     CollectionViewDelegate* delegate() const { return m_delegate; }
 
-    void registerNib(const Nib& nib, const std::string& reuseIdentifier);
     // A free cell for the identifier, or a new one from its registered form; nullptr when
     // nothing is registered under the identifier.
     CollectionViewCell* dequeueReusableCellWithReuseIdentifier(const std::string& reuseIdentifier,
                                                                IndexPath indexPath);
 
     // Asks the data source for the counts and the cells in view again; the selection goes.
-    void reloadData();
+    void reloadData() { reload(); }
 
-    std::int64_t numberOfSections() const { return static_cast<std::int64_t>(m_counts.size()); }
-    std::int64_t numberOfItemsInSection(std::int64_t section) const;
+    std::int64_t numberOfItemsInSection(std::int64_t section) const { return numberOfItems(section); }
     // The cell showing the item, or nullptr when the item has none (out of view).
     CollectionViewCell* cellForItemAtIndexPath(IndexPath indexPath) const;
-    std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const;
+    std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const
+    {
+        return indexPathOf(cell);
+    }
     // The cells that show items, in item order.
     std::vector<CollectionViewCell*> visibleCells() const;
-    std::optional<IndexPath> indexPathForSelectedItem() const { return m_selected; }
+    std::optional<IndexPath> indexPathForSelectedItem() const { return selectedIndexPath(); }
     // The item's frame in content coordinates.
     QRectF frameForItemAtIndexPath(IndexPath indexPath) const;
     // Scrolls as little as needed to show the whole item.
-    void scrollToItemAtIndexPath(IndexPath indexPath);
+    void scrollToItemAtIndexPath(IndexPath indexPath) { scrollToItem(indexPath); }
     // Gives the keyboard to the item, scrolling it into view; false when there is no such item.
-    bool focusItemAtIndexPath(IndexPath indexPath, Qt::FocusReason reason = Qt::OtherFocusReason);
+    bool focusItemAtIndexPath(IndexPath indexPath, Qt::FocusReason reason = Qt::OtherFocusReason)
+    {
+        return focusItem(indexPath, reason);
+    }
 
     // The flow of items.
     void setScrollDirection(CollectionViewScrollDirection direction);
@@ -129,37 +116,27 @@ public:
     void setSectionInset(QMarginsF inset);
 
 protected:
-    void didScroll() override;
-    void resizeEvent(QResizeEvent* event) override;
-    // Tab and Shift+Tab go through the items in order, scrolling them into view, and leave the
-    // view after its last (or before its first) item.
-    bool focusNextPrevChild(bool next) override;
-    // The keyboard given to the view goes on to one of its items.
-    void focusInEvent(QFocusEvent* event) override;
+    ListCell* makeCell(const Nib& nib) const override;
+    ListCell* cellFromDataSource(IndexPath ip) override;
+    void reloadCounts() override;
+    void layoutItems() override;
+    std::vector<IndexPath> itemsToShow() const override;
+    QRect frameOfItem(IndexPath ip) const override { return frameForItemAtIndexPath(ip).toRect(); }
+    void didSelect(IndexPath ip) override;
+    std::int64_t stepsFor(ItemKey key) const override;
+    // Tab enters at the selected item when it shows, else at the first item in view (the last,
+    // coming backwards).
+    std::optional<IndexPath> entryItem(bool forward) const override;
 
 private:
     friend class CollectionViewCell;
-    void cellTapped(CollectionViewCell* cell);
-    // The item `steps` places after (or before) `from` in item order, or nullopt past an end.
-    std::optional<IndexPath> itemAfter(IndexPath from, std::int64_t steps) const;
-    void arrowFrom(CollectionViewCell* cell, ItemKey key);
-    void relayout();
-    void updateVisibleCells();
-    void release(CollectionViewCell* cell);
-    void adopt(CollectionViewCell* cell);
-    // Items per line, and where each section starts along the scrolling direction.
+    // Items per line.
     int itemsPerLine() const;
-    std::vector<IndexPath> itemsInView() const;
 
     CollectionViewDataSource* m_dataSource = nullptr;
     CollectionViewDelegate* m_delegate = nullptr;
-    std::map<std::string, Nib> m_nibs;
-    std::map<std::string, std::deque<CollectionViewCell*>> m_free;
-    std::map<IndexPath, CollectionViewCell*> m_visible;
-    std::vector<std::int64_t> m_counts;
+    // Where each section starts along the scrolling direction.
     std::vector<double> m_sectionStarts;
-    std::optional<IndexPath> m_selected;
-    bool m_updating = false;
 
     CollectionViewScrollDirection m_direction = CollectionViewScrollDirection::Vertical;
     QSizeF m_itemSize{50, 50};

@@ -1,13 +1,16 @@
 #include "platform/ScrollView.h"
 
+#include "platform/KeyboardWalk.h"
 #include "platform/LayoutConstraint.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -33,11 +36,31 @@ ScrollView::ScrollView(QWidget* parent) : QScrollArea(parent)
     // indicators follow them and can be dragged.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fade = new QTimer(this);
+    m_fade->setSingleShot(true);
+    m_fade->setInterval(1500);
+    connect(m_fade, &QTimer::timeout, this, [this] {
+        // One the pointer rests on, or that is being dragged, stays.
+        for (QScrollBar* bar : {m_hIndicator, m_vIndicator}) {
+            if (bar->isVisible() && (bar->underMouse() || bar->isSliderDown())) {
+                m_fade->start();
+                return;
+            }
+        }
+        m_indicatorsShown = false;
+        placeIndicators();
+    });
     m_hIndicator = makeIndicator(horizontalScrollBar());
     m_vIndicator = makeIndicator(verticalScrollBar());
     followBars();
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { didScroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        flashIndicators();
+        didScroll();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        flashIndicators();
+        didScroll();
+    });
     sizeContainer();
 }
 
@@ -149,7 +172,10 @@ QScrollBar* ScrollView::makeIndicator(QScrollBar* bar)
                   " border: 1px solid rgba(255, 255, 255, 90); border-radius: 3px; min-height: 24px; }"
                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { width: 0; height: 0; }"
                   "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { followBars(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        followBars();
+        flashIndicators();
+    });
     connect(bar, &QScrollBar::valueChanged, indicator, &QScrollBar::setValue);
     connect(indicator, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
     return indicator;
@@ -178,15 +204,74 @@ void ScrollView::placeIndicators()
     const bool v = m_vIndicator->maximum() > m_vIndicator->minimum();
     m_hIndicator->setGeometry(0, height() - thickness, width() - (v ? thickness : 0), thickness);
     m_vIndicator->setGeometry(width() - thickness, 0, thickness, height() - (h ? thickness : 0));
-    m_hIndicator->setVisible(h);
-    m_vIndicator->setVisible(v);
+    m_hIndicator->setVisible(h && m_indicatorsShown);
+    m_vIndicator->setVisible(v && m_indicatorsShown);
     m_hIndicator->raise();
     m_vIndicator->raise();
 }
 
 bool ScrollView::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    return moveKeyboard(window(), next);
+}
+
+QMargins ScrollView::coveredMargins() const
+{
+    // Siblings stacked above the view that lie over it: small ones (floating buttons, not a
+    // screen presented over it) push what is to be shown away from the edge they are near.
+    QMargins covered;
+    QWidget* parent = parentWidget();
+    if (!parent) return covered;
+    const QRect view(viewport()->mapTo(parent, QPoint()), viewport()->size());
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<ScrollView*>(this)) + 1; i > 0 && i < siblings.size();
+         ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings.at(i));
+        if (!w || w->isWindow() || w->isHidden() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        const QRect over = w->geometry() & view;
+        if (over.isEmpty() || over.width() * 2 > view.width() || over.height() * 2 > view.height()) continue;
+        if (over.center().y() < view.center().y()) {
+            covered.setTop(std::max(covered.top(), over.bottom() + 1 - view.top()));
+        } else {
+            covered.setBottom(std::max(covered.bottom(), view.bottom() + 1 - over.top()));
+        }
+    }
+    return covered;
+}
+
+bool ScrollView::revealContentRect(const QRect& area)
+{
+    if (area.isEmpty()) return false;
+    const QPointF before = contentOffset();
+    const QRect shown = QRect(before.toPoint(), viewport()->size()).marginsRemoved(coveredMargins());
+    // Along one axis: the least move that shows [lo, hi) inside [start, end), else its start.
+    auto along = [](int lo, int hi, int start, int end, int offset) {
+        if (hi - lo > end - start || lo < start) return offset - (start - lo);
+        if (hi > end) return offset + (hi - end);
+        return offset;
+    };
+    const int x = along(area.left(), area.left() + area.width(), shown.left(), shown.left() + shown.width(),
+                        static_cast<int>(before.x()));
+    const int y = along(area.top(), area.top() + area.height(), shown.top(), shown.top() + shown.height(),
+                        static_cast<int>(before.y()));
+    setContentOffset(QPointF(x, y));
+    return contentOffset() != before;
+}
+
+void ScrollView::flashIndicators()
+{
+    if (!m_fade) return;
+    m_indicatorsShown = true;
+    placeIndicators();
+    m_fade->start();
+}
+
+void ScrollView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // As a phone does when a scroll view appears: the indicators say there is more to see.
+    flashIndicators();
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event)
@@ -270,6 +355,8 @@ bool ScrollView::handleMouse(QObject* watched, QEvent* event)
         m_pressGlobal = me->globalPosition();
         m_pressOffset = contentOffset();
         m_pressTarget = qobject_cast<QWidget*>(watched);
+        // A drag that starts on a text field selects its text, as it does on a desktop.
+        m_tracking = !qobject_cast<QLineEdit*>(m_pressTarget.data());
         return false;
     case QEvent::MouseMove: {
         if (!m_tracking || !(me->buttons() & Qt::LeftButton)) return false;

@@ -8,6 +8,7 @@
 #include <QSizeF>
 
 class QScrollBar;
+class QTimer;
 
 namespace ui {
 
@@ -21,7 +22,10 @@ public:
 
 // A view that shows part of a larger content area and scrolls it: by dragging the content
 // with the mouse (a press and release without movement stays a tap for the view under the
-// pointer), with the wheel and with its scroll bars. The scroll view's subviews live in
+// pointer), with the wheel and with its scroll indicators. The indicators are thin bars laid
+// over the content's edges that show while the content moves (and briefly when the view
+// appears or its content changes size), then fade, so that they hide nothing for long; while
+// the pointer is on one, it stays and can be dragged. The scroll view's subviews live in
 // content coordinates, origin at the content's top-left corner; the content size alone
 // decides how far it scrolls. Subviews reaching past the content size still show where the
 // scroll view is larger than its content. It has no background of its own unless one is set.
@@ -72,13 +76,20 @@ public:
     // Whether the mouse is dragging the content right now.
     bool isDragging() const { return m_panning; }
 
+    // Scrolls as little as needed to show `area` (content coordinates) whole, clear of the
+    // controls that float over the view's top and bottom edges (a back button laid over a
+    // chart); an area too large to show whole shows its start. Returns whether it scrolled.
+    bool revealContentRect(const QRect& area);
+
 protected:
-    // Tab moves the keyboard on without scrolling: the area would otherwise bring the subview
-    // that last had the keyboard into view, even as the keyboard leaves it. A content view that
-    // takes the keyboard shows its own focus (the chart scrolls its focused box into view).
+    // Tab goes where the window's one keyboard walk says, without scrolling: the area would
+    // otherwise bring the subview that last had the keyboard into view, even as the keyboard
+    // leaves it. A content view that takes the keyboard shows its own focus (the chart scrolls
+    // its focused box into view), and a list scrolls its items in as Tab reaches them.
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     // Called after every change of the content offset.
     virtual void didScroll();
@@ -90,12 +101,18 @@ private:
     // Copies range, page, step and value of the area's hidden bars to the indicators.
     void followBars();
     void placeIndicators();
+    // Shows the indicators for a while (when there is something to scroll).
+    void flashIndicators();
     void placeBackgroundView();
     bool handleMouse(QObject* watched, QEvent* event);
+    // How far the controls floating over the view reach into it from its top and bottom.
+    QMargins coveredMargins() const;
 
     QWidget* m_container;
     QScrollBar* m_hIndicator = nullptr;
     QScrollBar* m_vIndicator = nullptr;
+    QTimer* m_fade = nullptr;
+    bool m_indicatorsShown = false;
     QPointer<QWidget> m_contentView;
     QPointer<QWidget> m_backgroundView;
     QSizeF m_contentSize;

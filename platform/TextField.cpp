@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include "platform/KeyboardWalk.h"
 #include "platform/View.h"
 #include "textruns/QuietRuns.h"
 
@@ -155,14 +156,25 @@ Color TextField::placeholderColor() const
 bool TextField::becomeFirstResponder()
 {
     if (focusPolicy() == Qt::NoFocus || !isEnabled()) return false;
+    const bool had = hasFocus();
     setFocus(Qt::OtherFocusReason);
+    // Given the keyboard, a field shows its cursor after its text, nothing selected: keys
+    // typed next add to the text.
+    if (!had) {
+        deselect();
+        setCursorPosition(static_cast<int>(text().size()));
+    }
     m_editing = true;
     return true;
 }
 
 bool TextField::resignFirstResponder()
 {
-    if (hasFocus()) clearFocus();
+    if (hasFocus()) {
+        // Tab goes on from here, as it would had the field kept the keyboard.
+        setKeyboardStart(this);
+        clearFocus();
+    }
     endEditing();
     return true;
 }

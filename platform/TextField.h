@@ -61,6 +61,8 @@ public:
     void setAttributedPlaceholder(const QString& text, const Color& color);
     Color placeholderColor() const;
 
+    // Takes the keyboard and starts editing, the cursor after the text (where it is, for a field
+    // that has the keyboard already).
     bool becomeFirstResponder();
     // Ends editing: the field gives up the keyboard and the delegate hears of it once.
     bool resignFirstResponder();

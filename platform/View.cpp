@@ -113,33 +113,6 @@ void sendSubviewToBack(QWidget* view, QWidget* subview)
     if (subview && subview->parentWidget() == view) subview->lower();
 }
 
-namespace {
-
-// Whether a touch at the middle of the widget would reach it, that is, whether nothing
-// covers it there (a screen presented over the one that holds it, for instance).
-bool isReachable(QWidget* w)
-{
-    QWidget* window = w->window();
-    QWidget* hit = window->childAt(w->mapTo(window, w->rect().center()));
-    return hit && (hit == w || w->isAncestorOf(hit));
-}
-
-}  // namespace
-
-bool focusNextOutside(QWidget* container, bool next)
-{
-    QWidget* w = container;
-    while (true) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == container) return false;
-        if (container->isAncestorOf(w)) continue;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && isReachable(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-}
-
 QWidget* keyboardFocusIn(QWidget* view)
 {
     if (!view) return nullptr;

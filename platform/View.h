@@ -52,11 +52,6 @@ void addSubview(QWidget* view, QWidget* subview);
 void bringSubviewToFront(QWidget* view, QWidget* subview);
 void sendSubviewToBack(QWidget* view, QWidget* subview);
 
-// Gives the keyboard to the next (or previous) control in the window's focus chain that lies
-// outside `container`, takes the keyboard from Tab, shows, and that nothing covers where a
-// touch would land on it. Returns false when there is none.
-bool focusNextOutside(QWidget* container, bool next);
-
 // The control inside `view` (or `view` itself) that has the keyboard, or that gets it back when
 // its window comes to the front again (another window, a file dialog, is in front now);
 // nullptr when there is none.

@@ -1,6 +1,7 @@
 #include "platform/ViewController.h"
 
 #include "platform/Accessibility.h"
+#include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/FocusRing.h"
 #include "platform/TextField.h"
@@ -197,7 +198,12 @@ ViewController::~ViewController()
             m_presented->m_view->setParent(nullptr);
         }
     }
-    if (m_presenting && m_presenting->m_presented == this) m_presenting->m_presented = nullptr;
+    if (m_presenting && m_presenting->m_presented == this) {
+        m_presenting->m_presented = nullptr;
+        if (!waiting().empty())
+            QMetaObject::invokeMethod(
+                qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
+    }
     uncover();
     if (m_parent) {
         auto& siblings = m_parent->m_children;
@@ -314,18 +320,86 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     (void)present(controller, false, animated, std::move(completion));
 }
 
+// A screen waiting to be presented, and where. Until it is shown the application holds a
+// screen the presentation owns.
+struct ViewController::Waiting {
+    std::function<ViewController*()> host;
+    QPointer<ViewController> screen;
+    bool owned = false;
+    bool animated = false;
+    std::function<void()> completion;
+};
+
+std::deque<ViewController::Waiting>& ViewController::waiting()
+{
+    static std::deque<Waiting> screens;
+    return screens;
+}
+
+bool ViewController::mustWaitToPresent()
+{
+    return presentationHost()->m_presented || qobject_cast<AlertController*>(presentationHost());
+}
+
+void ViewController::wait(std::function<ViewController*()> host, ViewController* screen, bool owned,
+                          bool animated, std::function<void()> completion)
+{
+    if (owned) screen->setParent(qApp);
+    waiting().push_back(Waiting{std::move(host), screen, owned, animated, std::move(completion)});
+}
+
+void ViewController::presentOverTop(std::function<ViewController*()> top,
+                                    std::unique_ptr<ViewController> controller)
+{
+    if (!controller) return;
+    wait(std::move(top), controller.release(), true, true, {});
+    presentWaiting();
+}
+
+void ViewController::presentWaiting()
+{
+    static bool running = false;
+    if (running) return;
+    running = true;
+    std::deque<Waiting>& queue = waiting();
+    for (auto it = queue.begin(); it != queue.end();) {
+        ViewController* host = it->host ? it->host() : nullptr;
+        ViewController* screen = it->screen.data();
+        if (!host || !screen) {
+            // Nobody left to show it to (its window or screen has gone), or it has gone itself.
+            if (screen && it->owned) screen->deleteLater();
+            it = queue.erase(it);
+            continue;
+        }
+        if (host->mustWaitToPresent()) {
+            ++it;
+            continue;
+        }
+        Waiting next = std::move(*it);
+        queue.erase(it);
+        (void)host->present(screen, next.owned, next.animated, std::move(next.completion));
+        it = queue.begin();
+    }
+    running = false;
+}
+
 bool ViewController::present(ViewController* presented, bool owned, bool animated,
                              std::function<void()> completion)
 {
     if (!presented) return false;
     ViewController* host = presentationHost();
-    if (host->m_presented) {
-        std::fprintf(stderr, "ui: a screen is already presented here; the new one is not shown\n");
-        return false;
-    }
     if (presented->m_presenting) {
         std::fprintf(stderr, "ui: that screen is presented already; it is not shown twice\n");
         return false;
+    }
+    if (host->mustWaitToPresent()) {
+        // One at a time: it is shown when the screen (or alert) up now goes.
+        // Asked of an alert, it comes up over the screen the alert was shown over.
+        ViewController* over =
+            qobject_cast<AlertController*>(host) && host->m_presenting ? host->m_presenting : host;
+        wait([h = QPointer<ViewController>(over)] { return h.data(); }, presented, owned, animated,
+             std::move(completion));
+        return true;
     }
     presented->m_ownedByPresentation = owned;
     if (owned) presented->setParent(host);
@@ -455,6 +529,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
         presented->m_view->setParent(nullptr);
     }
     if (completion) completion();
+    // A screen that waited for this one comes up once this dismissal is over.
+    if (!waiting().empty())
+        QMetaObject::invokeMethod(
+            qApp, [] { presentWaiting(); }, Qt::QueuedConnection);
 }
 
 // ---- navigation ---------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -105,10 +106,11 @@ public:
     const std::vector<ViewController*>& childViewControllers() const { return m_children; }
     NavigationItem& navigationItem() { return m_navigationItem; }
 
-    // Shows `controller` over this screen's whole window area. Only one screen can be
-    // presented at a time from a window area: presenting while another one is up is refused
-    // (reported on standard error) and `controller` is discarded. The animated flag is
-    // accepted; changes are immediate. The completion runs after the new screen appeared.
+    // Shows `controller` over this screen's whole window area. Only one screen is presented at
+    // a time from a window area, and an alert presents nothing over itself: presenting while
+    // another screen is up there (or from an alert) waits, and the new screen is shown when
+    // the one up now goes, in the order asked. The animated flag is accepted; changes are
+    // immediate. The completion runs after the new screen appeared.
     void presentViewController(std::unique_ptr<ViewController> controller, bool animated,
                                std::function<void()> completion = {});
     // The same for a screen that its caller owns and may present again (an image picker that
@@ -131,6 +133,12 @@ public:
     // Whether this screen is going because it is dismissed: true from its viewWillDisappear to
     // its viewDidDisappear then. A screen inside a presented stack asks the stack.
     bool isBeingDismissed() const { return m_beingDismissed; }
+
+    // Shows `controller` over whichever screen `top` names when it is due: now, when that
+    // screen is free to present, or else as soon as it is (the alert up now has gone). Nothing
+    // is shown when `top` names none by then.
+    static void presentOverTop(std::function<ViewController*()> top,
+                               std::unique_ptr<ViewController> controller);
 
     ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
@@ -174,6 +182,14 @@ private:
     void giveFocusBack();
     void uncover();
     bool present(ViewController* controller, bool owned, bool animated, std::function<void()> completion);
+    // Whether a screen presented from here now has to wait.
+    bool mustWaitToPresent();
+    // Shows the screens that waited and whose host is free now.
+    static void presentWaiting();
+    static void wait(std::function<ViewController*()> host, ViewController* screen, bool owned, bool animated,
+                     std::function<void()> completion);
+    struct Waiting;
+    static std::deque<Waiting>& waiting();
 
     QPointer<QWidget> m_view;
     bool m_loading = false;

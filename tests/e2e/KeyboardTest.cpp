@@ -1,7 +1,7 @@
 // The application without a mouse: a screen presented over another, or an alert, keeps the
 // keyboard and accessibility tools to itself; and the whole road, from the empty form to a
 // saved picture, is walked with keys alone.
-#include "tests/e2e/Road.h"
+#include "tests/e2e/Keys.h"
 
 #include <QAccessible>
 
@@ -10,66 +10,6 @@
 
 namespace road {
 namespace {
-
-// Keys as a keyboard sends them: to the control that has the keyboard, or to the window when
-// none has it.
-class Keys : public Road {
-protected:
-    QWidget* focus() const { return QApplication::focusWidget(); }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = focus() ? focus() : window();
-        QTest::keyClick(target, key, modifiers);
-        settle();
-    }
-    void typeKeys(const QString& keys)
-    {
-        QWidget* target = focus() ? focus() : window();
-        QTest::keyClicks(target, keys);
-        settle();
-    }
-    // Presses Tab until the control that has the keyboard is the one wanted; false when it
-    // never comes.
-    bool tabTo(const std::function<bool(QWidget*)>& wanted, int most = 60)
-    {
-        for (int i = 0; i < most; ++i) {
-            press(Qt::Key_Tab);
-            if (focus() && wanted(focus())) return true;
-        }
-        return false;
-    }
-    static std::function<bool(QWidget*)> named(const QString& accessibleName)
-    {
-        return [accessibleName](QWidget* w) {
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            return a && a->text(QAccessible::Name) == accessibleName;
-        };
-    }
-    static std::function<bool(QWidget*)> fieldOf(ui::TableView* t, std::int64_t section, std::int64_t row)
-    {
-        return [t, section, row](QWidget* w) {
-            ui::TableViewCell* c = t->cellForRowAtIndexPath({section, row});
-            return c && qobject_cast<ui::TextField*>(w) && c->isAncestorOf(w);
-        };
-    }
-    static std::function<bool(QWidget*)> cellOf(ui::TableView* t, std::int64_t row)
-    {
-        return [t, row](QWidget* w) { return w == t->cellForRowAtIndexPath({0, row}); };
-    }
-
-    // Every widget that accessibility tools reach from the window, walking its tree.
-    std::set<QObject*> accessibleObjects() const
-    {
-        std::set<QObject*> seen;
-        std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
-            if (!a || depth > 40) return;
-            if (a->object()) seen.insert(a->object());
-            for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), depth + 1);
-        };
-        walk(QAccessible::queryAccessibleInterface(window()), 0);
-        return seen;
-    }
-};
 
 // ---- a presented screen or alert keeps the keyboard ----------------------------------------
 
@@ -87,6 +27,8 @@ void PrintTo(const ModalCase& c, std::ostream* os)
 class Modal : public Keys, public ::testing::WithParamInterface<ModalCase> {
 public:
     // Reached through the public fixture so that the cases can drive it.
+    using Keys::press;
+    using Keys::typeKeys;
     using Road::buildTree;
     using Road::chart;
     using Road::chooseExportRow;
@@ -100,8 +42,6 @@ public:
     using Road::type;
     using Road::typeRow;
     using Road::usersButton;
-    using Keys::press;
-    using Keys::typeKeys;
 };
 
 QWidget* alertView()
@@ -167,48 +107,50 @@ TEST_P(Modal, TabStaysOnTopAndTypingReachesNothingCovered)
 
 INSTANTIATE_TEST_SUITE_P(
     Modals, Modal,
-    ::testing::Values(
-        ModalCase{"AlertOnFamilyForm",
-                  [](Modal& t) {
-                      t.typeRow(0, "");
-                      t.buildTree();
-                      return alertView();
-                  }},
-        ModalCase{"FathersFormJustOpened", [](Modal& t) { return openFathersForm(t); }},
-        ModalCase{"FathersFormAfterReturnInAField",
-                  [](Modal& t) {
-                      QWidget* top = openFathersForm(t);
-                      auto* siblings = dynamic_cast<FatherSiblingViewController*>(t.nav()->presentedViewController());
-                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
-                      return top;
-                  }},
-        ModalCase{"AlertOnFathersForm",
-                  [](Modal& t) {
-                      openFathersForm(t);
-                      auto* siblings = dynamic_cast<FatherSiblingViewController*>(t.nav()->presentedViewController());
-                      // Married with a child but no spouse breaks a rule of the form.
-                      Modal::tap(Modal::rowButton(siblings->SiblingTable(), 0, 1));
-                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
-                      Modal::type(Modal::field(siblings->SiblingTable(), 0, 3), "ned");
-                      Modal::tap(siblings->doneButton());
-                      return alertView();
-                  }},
-        ModalCase{"PhotoChoiceAlert",
-                  [](Modal& t) {
-                      t.buildTree();
-                      ChartContentView* content = t.chart()->scrollSubview();
-                      const chart::ElementId button = t.usersButton();
-                      const QRectF r = content->widgetRect(t.chart()->scene().scrollSubview.frameOf(button));
-                      QTest::mouseClick(content, Qt::LeftButton, {}, r.center().toPoint());
-                      return alertView();
-                  }},
-        ModalCase{"ConsentPrompt",
-                  [](Modal& t) {
-                      t.buildTree();
-                      t.chooseMenuRow(2);
-                      t.chooseExportRow(0);
-                      return alertView();
-                  }}),
+    ::testing::Values(ModalCase{"AlertOnFamilyForm",
+                                [](Modal& t) {
+                                    t.typeRow(0, "");
+                                    t.buildTree();
+                                    return alertView();
+                                }},
+                      ModalCase{"FathersFormJustOpened", [](Modal& t) { return openFathersForm(t); }},
+                      ModalCase{"FathersFormAfterReturnInAField",
+                                [](Modal& t) {
+                                    QWidget* top = openFathersForm(t);
+                                    auto* siblings = dynamic_cast<FatherSiblingViewController*>(
+                                        t.nav()->presentedViewController());
+                                    Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
+                                    return top;
+                                }},
+                      ModalCase{"AlertOnFathersForm",
+                                [](Modal& t) {
+                                    openFathersForm(t);
+                                    auto* siblings = dynamic_cast<FatherSiblingViewController*>(
+                                        t.nav()->presentedViewController());
+                                    // Married with a child but no spouse breaks a rule of the form.
+                                    Modal::tap(Modal::rowButton(siblings->SiblingTable(), 0, 1));
+                                    Modal::type(Modal::field(siblings->SiblingTable(), 0, 0), "lea");
+                                    Modal::type(Modal::field(siblings->SiblingTable(), 0, 3), "ned");
+                                    Modal::tap(siblings->doneButton());
+                                    return alertView();
+                                }},
+                      ModalCase{"PhotoChoiceAlert",
+                                [](Modal& t) {
+                                    t.buildTree();
+                                    ChartContentView* content = t.chart()->scrollSubview();
+                                    const chart::ElementId button = t.usersButton();
+                                    const QRectF r =
+                                        content->widgetRect(t.chart()->scene().scrollSubview.frameOf(button));
+                                    QTest::mouseClick(content, Qt::LeftButton, {}, r.center().toPoint());
+                                    return alertView();
+                                }},
+                      ModalCase{"ConsentPrompt",
+                                [](Modal& t) {
+                                    t.buildTree();
+                                    t.chooseMenuRow(2);
+                                    t.chooseExportRow(0);
+                                    return alertView();
+                                }}),
     [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keys, AlertAnswersReturnAndEscapeAndGivesTheKeyboardBack)
@@ -286,8 +228,7 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     EXPECT_GT(canvas.frameOf(content->focusedPhotoButton()).center().y, canvas.frameOf(first).center().y);
     press(Qt::Key_Up);
     EXPECT_EQ(canvas.frameOf(content->focusedPhotoButton()).center().y, canvas.frameOf(first).center().y);
-    for (int i = 0; i < 8 && content->focusedPhotoButton() != usersButton(); ++i)
-        press(Qt::Key_Right);
+    for (int i = 0; i < 8 && content->focusedPhotoButton() != usersButton(); ++i) press(Qt::Key_Right);
     const chart::ElementId users = usersButton();
     ASSERT_EQ(content->focusedPhotoButton(), users);
     {
@@ -400,7 +341,8 @@ TEST_F(Keys, EmptyFormToSavedPictureWithKeysAlone)
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == chart()->view()->findChild<QWidget*>("backBtn"); }));
     press(Qt::Key_Space);
     ASSERT_EQ(chart(), nullptr);
-    EXPECT_TRUE(named("Build Family Tree")(focus())) << (focus() ? focus()->metaObject()->className() : "nothing");
+    EXPECT_TRUE(named("Build Family Tree")(focus()))
+        << (focus() ? focus()->metaObject()->className() : "nothing");
     auto* build = qobject_cast<ui::Button*>(focus());
     EXPECT_TRUE(build && build->showsFocusRing());
 }

@@ -1,7 +1,7 @@
 // The application on a laptop's short screen (1280 x 720, set by the test's registration): the
 // window keeps the phone's width and point sizes and takes the height there is; every screen
 // stays usable.
-#include "tests/e2e/Road.h"
+#include "tests/e2e/Keys.h"
 
 #include "chart/model/ChartBuilder.h"
 #include "platform/ImageView.h"
@@ -20,6 +20,48 @@ bool insideWindow(const QWidget* w)
     const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
     const QRect onDisplay(w->mapToGlobal(QPoint(0, 0)), w->size());
     return w->window()->rect().contains(inWindow) && w->screen()->availableGeometry().contains(onDisplay);
+}
+
+// The chart scrolls up and down on the short screen: a box the arrow keys reach comes into
+// view whole, clear of the buttons floating over the chart's top.
+TEST_F(Keys, ABoxReachedWithTheArrowKeysShowsClearOfTheFloatingButtons)
+{
+    typeRow(0, "ada");
+    typeRow(1, "ben");
+    typeRow(3, "cleo");
+    typeRow(4, "dan");
+    typeRow(5, "eve");
+    for (int i = 0; i < 11; ++i) tapRow(6);
+    for (int s = 0; s < 12; ++s) typeRow(6 + s, QStringLiteral("sib %1").arg(QChar('a' + s)));
+    tapRow(18);  // married
+    typeRow(19, "iris");
+    typeRow(20, "jon");
+    buildTree();
+    ASSERT_NE(chart(), nullptr);
+    ASSERT_GT(chart()->ScrollView()->verticalScrollBar()->maximum(), 0) << "the chart scrolls up and down";
+    ChartContentView* content = chart()->scrollSubview();
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == content; }));
+    const chart::Canvas& canvas = chart()->scene().scrollSubview;
+    // Down to the lowest row, then back up to the top one: each box shows whole, clear of
+    // the back and menu buttons floating over the chart.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        for (int i = 0; i < 8; ++i) {
+            press(key);
+            const QRect box =
+                content->widgetRect(canvas.frameOf(content->focusedPhotoButton())).toAlignedRect();
+            const QRect inWindow(content->mapTo(window(), box.topLeft()), box.size());
+            const QRect view(chart()->ScrollView()->viewport()->mapTo(window(), QPoint()),
+                             chart()->ScrollView()->viewport()->size());
+            EXPECT_TRUE(view.contains(inWindow)) << i;
+            for (const char* name : {"backBtn", "optionBtn"}) {
+                auto* floating = chart()->view()->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(floating, nullptr);
+                const QRect over(floating->mapTo(window(), QPoint()), floating->size());
+                EXPECT_FALSE(over.intersects(inWindow)) << i;
+            }
+        }
+    }
+    screenshot("12b-short-screen-chart-box-keyboard");
 }
 
 TEST_F(Road, TwelveSiblingsOnAShortScreenReachTheButtonRowTheChartAndTheExportScreen)

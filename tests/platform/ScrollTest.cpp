@@ -198,6 +198,10 @@ TEST_F(Scroll, IndicatorsLieOverTheContentAndFollowTheOffset)
     content->resize(400, 3000);
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(v->geometry(), QRect(392, 0, 8, 400));
+    // Left alone, they fade and hide nothing of the content's edge; scrolling brings them back.
+    QTRY_VERIFY_WITH_TIMEOUT(!v->isVisible(), 5000);
+    scroll->setContentOffset(QPointF(0, 100));
+    EXPECT_TRUE(v->isVisible());
 }
 
 TEST_F(Scroll, DraggingPansWithoutTappingAndAStillPressTaps)

@@ -219,12 +219,13 @@ TEST_F(Table, ReloadKeepsKeyboardOnSameRowQuietly)
     EXPECT_TRUE(cell(1)->field->hasFocus());
     EXPECT_TRUE(form.ended.empty());
 
-    // The row is gone: the keyboard goes away without an end-of-editing report.
+    // The row is gone: the keyboard stays in the list, on the row above, without its text
+    // selected and without an end-of-editing report.
     form.entries.resize(1);
     table->reloadData();
-    EXPECT_EQ(QApplication::focusWidget() == nullptr ||
-                  !QApplication::focusWidget()->inherits("ui::TextField"),
-              true);
+    EXPECT_TRUE(cell(0)->field->hasFocus());
+    EXPECT_FALSE(cell(0)->field->hasSelectedText());
+    EXPECT_EQ(cell(0)->field->cursorPosition(), cell(0)->field->text().size());
     EXPECT_TRUE(form.ended.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -352,16 +353,38 @@ TEST_F(Stack, ACoveredScreenLooksAsItDidAndIsItselfAgainAfterwards)
     EXPECT_NE(page->grab().toImage(), before);
 }
 
-TEST_F(Stack, OnlyOnePresentationAtATime)
+TEST_F(Stack, OnlyOnePresentationAtATimeTheNextWaitsForItsTurn)
 {
+    auto appeared = [this](const std::string& name) {
+        const Log seen = take(log);
+        return std::find(seen.begin(), seen.end(), name + ".didAppear") != seen.end();
+    };
     form->presentViewController(probe("first"), false);
     take(log);
-    testing::internal::CaptureStderr();
+    // Asked while the first is up, the second waits for it to go.
     nav->topViewController()->presentViewController(probe("second"), false);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("already presented"), std::string::npos);
-    // The refused screen never loads and is discarded.
-    EXPECT_EQ(take(log), (Log{"second.deleted"}));
+    QApplication::processEvents();
+    EXPECT_FALSE(appeared("second"));
+    form->dismissViewControllerAnimated(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(appeared("second"));
+    form->dismissViewControllerAnimated(false);
+    QApplication::processEvents();
+
+    // An alert presents nothing over itself: a screen asked for from one waits for it too.
+    auto alert = ui::AlertController::alertControllerWithTitle("One", "at a time");
+    alert->addAction(ui::AlertAction::actionWithTitle("Ok", ui::AlertActionStyle::Default));
+    form->presentViewController(std::move(alert), false);
+    ui::ViewController* up = form->presentedViewController();
+    ASSERT_NE(up, nullptr);
+    take(log);
+    up->presentViewController(probe("third"), false);
+    QApplication::processEvents();
+    EXPECT_FALSE(appeared("third"));
+    EXPECT_EQ(form->presentedViewController(), up);
+    up->dismissViewControllerAnimated(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(appeared("third"));
 }
 
 TEST_F(Stack, WindowFollowsOrientationKeyAndScreenBounds)
