@@ -1,5 +1,6 @@
 #include "chart/ChartContentView.h"
 
+#include "platform/Accessibility.h"
 #include "platform/FocusRing.h"
 #include "platform/ScrollView.h"
 
@@ -23,32 +24,24 @@ namespace {
 
 // One painted photo button, as accessibility tools see it: a button named after the person,
 // at its place on the screen, pressed through its press action.
-class PhotoButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class PhotoButtonAccessible : public ui::ItemAccessible {
 public:
-    PhotoButtonAccessible(ChartContentView* view, chart::ElementId button) : m_view(view), m_button(button) {}
+    PhotoButtonAccessible(ChartContentView* view, chart::ElementId button)
+        : ui::ItemAccessible(view),
+          m_view(view),
+          m_button(button)
+    {}
 
     bool isValid() const override
     {
         return m_view && m_view->canvas() && m_view->indexOfPhotoButton(m_button) >= 0;
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_view.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid() || t != QAccessible::Name) return {};
         return QString::fromStdString(m_view->plateText(m_button));
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
@@ -71,17 +64,11 @@ public:
         return s;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
-    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override
     {
         if (name == pressAction() && isValid()) m_view->pressPhotoButton(m_button);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     chart::ElementId button() const { return m_button; }
     const ChartContentView* view() const { return m_view.data(); }

@@ -1,9 +1,43 @@
 #pragma once
 // How the platform's views look to accessibility tools (screen readers, voice control), and
 // how a view covered by a presented screen leaves both the keyboard and those tools.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QPointer>
 #include <QWidget>
 
 namespace ui {
+
+// An item that a widget paints itself, or stands in for one of its items without a widget (a
+// chart's photo button, a list's item out of view), as accessibility tools see it: no object
+// and no children of its own, the widget's interface as its parent. A subclass gives its name,
+// place, role, state and actions.
+class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit ItemAccessible(QWidget* owner) : m_owner(owner) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_owner ? QAccessible::queryAccessibleInterface(m_owner.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QWidget> m_owner;
+};
 
 // Installs the platform's accessibility interfaces (once; later calls do nothing). Needs the
 // QApplication; the platform calls it when it makes its first screen or cell:

@@ -184,6 +184,21 @@ protected:
     void typeRow(std::int64_t row, const QString& name) { type(field(formTable(), 0, row), name); }
     void tapRow(std::int64_t row) { tap(rowButton(formTable(), 0, row)); }
     void buildTree() { tapRow(formTable()->numberOfRowsInSection(0) - 1); }
+    // Parents, grandparents, twelve brothers and sisters, a spouse and a child: on a short
+    // screen the form is taller than the window, and so is the chart.
+    void typeTallFamily()
+    {
+        typeRow(0, "ada");
+        typeRow(1, "ben");
+        typeRow(3, "cleo");
+        typeRow(4, "dan");
+        typeRow(5, "eve");
+        for (int i = 0; i < 11; ++i) tapRow(6);
+        for (int s = 0; s < 12; ++s) typeRow(6 + s, QStringLiteral("sib %1").arg(QChar('a' + s)));
+        tapRow(18);  // married
+        typeRow(19, "iris");
+        typeRow(20, "jon");
+    }
 
     // Opens the father's-siblings form with the launcher's button; nullptr when it does not come.
     FatherSiblingViewController* openFathersSiblings()

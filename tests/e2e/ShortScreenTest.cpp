@@ -26,16 +26,7 @@ bool insideWindow(const QWidget* w)
 // view whole, clear of the buttons floating over the chart's top.
 TEST_F(Keys, ABoxReachedWithTheArrowKeysShowsClearOfTheFloatingButtons)
 {
-    typeRow(0, "ada");
-    typeRow(1, "ben");
-    typeRow(3, "cleo");
-    typeRow(4, "dan");
-    typeRow(5, "eve");
-    for (int i = 0; i < 11; ++i) tapRow(6);
-    for (int s = 0; s < 12; ++s) typeRow(6 + s, QStringLiteral("sib %1").arg(QChar('a' + s)));
-    tapRow(18);  // married
-    typeRow(19, "iris");
-    typeRow(20, "jon");
+    typeTallFamily();
     buildTree();
     ASSERT_NE(chart(), nullptr);
     ASSERT_GT(chart()->ScrollView()->verticalScrollBar()->maximum(), 0) << "the chart scrolls up and down";
@@ -72,18 +63,7 @@ TEST_F(Road, TwelveSiblingsOnAShortScreenReachTheButtonRowTheChartAndTheExportSc
     EXPECT_EQ(window()->size(), QSize(414, 720 - frame.top() - frame.bottom()));
     EXPECT_TRUE(window()->screen()->availableGeometry().contains(window()->frameGeometry()));
 
-    // Parents, grandparents, twelve brothers and sisters, a spouse and a child: the form is
-    // taller than the window and scrolls.
-    typeRow(0, "ada");
-    typeRow(1, "ben");
-    typeRow(3, "cleo");
-    typeRow(4, "dan");
-    typeRow(5, "eve");
-    for (int i = 0; i < 11; ++i) tapRow(6);
-    for (int s = 0; s < 12; ++s) typeRow(6 + s, QStringLiteral("sib %1").arg(QChar('a' + s)));
-    tapRow(18);  // married
-    typeRow(19, "iris");
-    typeRow(20, "jon");
+    typeTallFamily();
     const std::int64_t last = formTable()->numberOfRowsInSection(0) - 1;
     ui::Button* build = rowButton(formTable(), 0, last);
     ASSERT_NE(build, nullptr);
