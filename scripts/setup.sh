@@ -18,9 +18,9 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-color-emoji fonts-wqy-microhei
   xdg-utils
 )
-# Tests also run the application on a virtual X server.
+# Tests also run the application on a virtual X server, and check the tree's one format.
 if [ "$mode" != run ]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth clang-format)
 fi
 
 missing=()
@@ -53,6 +53,8 @@ case "$mode" in
     exec "$root/build/app/DavevuveZezo"
     ;;
   test)
+    # A C++ file off the tree's format fails the run before anything is built.
+    "$root/scripts/check-format.sh"
     # Tests and benchmarks on explicitly: `run` turns them off in the same build folder.
     configure_and_build "$root/build" -DDZ_BUILD_TESTS=ON -DDZ_BUILD_BENCH=ON -DDZ_WERROR="${DZ_WERROR:-OFF}"
     cd "$root/build"

@@ -176,7 +176,8 @@ protected:
     // Writes a picture of the window to $DZ_RENDER_DIR/<name>.png when that is set.
     void render(const QString& name) const
     {
-        if (const char* dir = std::getenv("DZ_RENDER_DIR")) m_window->grab().save(QString(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("DZ_RENDER_DIR"))
+            m_window->grab().save(QString(dir) + "/" + name + ".png");
     }
 
     // Runs pending layout passes and events.

@@ -452,9 +452,10 @@ TEST_F(EntryScreens, LauncherRowIsALabelAndAButtonForAccessibilityTools)
         EXPECT_EQ(child->editableTextInterface(), nullptr) << child->text(QAccessible::Name).toStdString();
         shown.emplace_back(child->role(), child->text(QAccessible::Name));
     }
-    EXPECT_EQ(shown, (std::vector<std::pair<QAccessible::Role, QString>>{
-                         {QAccessible::StaticText, "ADD Father's Sibling"},
-                         {QAccessible::Button, "Add father's brothers and sisters"}}));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<QAccessible::Role, QString>>{
+                  {QAccessible::StaticText, "ADD Father's Sibling"},
+                  {QAccessible::Button, "Add father's brothers and sisters"}}));
     // Its body takes no typing: a click there leaves the keyboard where it was.
     QTest::mouseClick(launcher, Qt::LeftButton, {}, QPoint(40, launcher->height() / 2));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);

@@ -162,14 +162,14 @@ TEST_P(AlertKeys, ReturnPressesTheDefaultActionAndEscapeTheCancelOne)
 using Style = ui::AlertActionStyle;
 INSTANTIATE_TEST_SUITE_P(
     Shapes, AlertKeys,
-    ::testing::Values(KeyCase{{{"ok", Style::Default}}, "ok", "ok"},
-                      KeyCase{{{"OK", Style::Cancel}}, "OK", "OK"},
-                      KeyCase{{{"Don't Allow", Style::Cancel}, {"OK", Style::Default}}, "OK", "Don't Allow"},
-                      KeyCase{{{"Gallery", Style::Default}, {"Camera", Style::Default}, {"Cancel", Style::Cancel}},
-                              "Gallery",
-                              "Cancel"},
-                      // Without a default action the keyboard starts on the cancel one.
-                      KeyCase{{{"Delete", Style::Destructive}, {"Keep", Style::Cancel}}, "Keep", "Keep"},
-                      KeyCase{{{"Left", Style::Destructive}, {"Right", Style::Destructive}}, "Left", ""}));
+    ::testing::Values(
+        KeyCase{{{"ok", Style::Default}}, "ok", "ok"}, KeyCase{{{"OK", Style::Cancel}}, "OK", "OK"},
+        KeyCase{{{"Don't Allow", Style::Cancel}, {"OK", Style::Default}}, "OK", "Don't Allow"},
+        KeyCase{{{"Gallery", Style::Default}, {"Camera", Style::Default}, {"Cancel", Style::Cancel}},
+                "Gallery",
+                "Cancel"},
+        // Without a default action the keyboard starts on the cancel one.
+        KeyCase{{{"Delete", Style::Destructive}, {"Keep", Style::Cancel}}, "Keep", "Keep"},
+        KeyCase{{{"Left", Style::Destructive}, {"Right", Style::Destructive}}, "Left", ""}));
 
 }  // namespace

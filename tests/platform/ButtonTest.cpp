@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <new>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
