@@ -22,6 +22,7 @@ constexpr const char* kCoveredDisabled = "ui_coveredDisabled";
 constexpr const char* kCoveredPalette = "ui_coveredPalette";
 constexpr const char* kAlertPanel = "ui_alertPanel";
 constexpr const char* kReadInOrder = "ui_readInOrder";
+constexpr const char* kLookOnly = "ui_lookOnly";
 
 // A covered view is disabled so that nothing reaches it, but it must look as it did under the
 // dim layer, as a covered screen does on a phone: its disabled colours become its active ones.
@@ -49,7 +50,7 @@ QList<QWidget*> shownSubviews(const QWidget* view)
     QList<QWidget*> shown;
     for (QObject* o : view->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && !w->isWindow() && !isCovered(w)) shown.append(w);
+        if (w && !w->isWindow() && !isCovered(w) && !w->property(kLookOnly).toBool()) shown.append(w);
     }
     return shown;
 }
@@ -401,6 +402,12 @@ void readInVisualOrder(QWidget* content)
 {
     installAccessibility();
     content->setProperty(kReadInOrder, true);
+}
+
+void hideFromAccessibility(QWidget* view)
+{
+    installAccessibility();
+    if (view) view->setProperty(kLookOnly, true);
 }
 
 void markAsAlert(QWidget* panel)

@@ -58,6 +58,10 @@ void markAsAlert(QWidget* panel);
 // Tells accessibility tools that the alert has just shown, so that screen readers read it.
 void announceAlert(QWidget* panel);
 
+// A view that is only a look (a shade around a popover): accessibility tools do not find it
+// among its screen's subviews.
+void hideFromAccessibility(QWidget* view);
+
 // Marks `view` (a subview of a screen's view) as covered by a presented screen, or uncovered.
 // A covered view takes no keyboard, no clicks and no actions of accessibility tools (it is
 // disabled), and accessibility tools no longer find it among its screen's subviews. A view

@@ -76,6 +76,8 @@ private:
         {
             setObjectName(QStringLiteral("popoverShade"));
             setFocusPolicy(Qt::NoFocus);
+            // Only a look: accessibility tools have Escape and the sheet's own Cancel.
+            hideFromAccessibility(this);
         }
 
     protected:

@@ -9,6 +9,7 @@
 #include "tests/support/SmallDisk.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -236,6 +237,10 @@ TEST(ActivitySheet, AClickAroundThePopoverCancelsItAndReachesNothingBelow)
     EXPECT_FALSE(host->presentedViewController()->view()->geometry().contains(at));
     const QColor shaded = window.grab().toImage().pixelColor(at + QPoint(0, 30));
     EXPECT_LT(shaded.lightness(), before.lightness()) << "the screen around the popover is shaded";
+    // The shade is only a look: accessibility tools find the popover, not an unnamed layer.
+    QAccessibleInterface* screen = QAccessible::queryAccessibleInterface(host->view());
+    for (int i = 0; i < screen->childCount(); ++i)
+        EXPECT_NE(screen->child(i)->object()->objectName(), "popoverShade");
 
     clicks::click(&window, at);
     EXPECT_EQ(host->presentedViewController(), nullptr);
