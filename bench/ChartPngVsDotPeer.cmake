@@ -14,6 +14,8 @@ function(stand_in path status)
 endfunction()
 stand_in("${project}/build/tools/chartpng/chartpng" 0)
 stand_in("${work}/bin/dot" 0)
+# The machine's own Python need not be there: the script only has to find one.
+stand_in("${work}/bin/python3" 0)
 # Reaching hyperfine means the script found everything it needs: it stops there with 7.
 stand_in("${work}/bin/hyperfine" 7)
 
