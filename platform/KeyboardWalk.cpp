@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -55,16 +56,37 @@ bool takesTab(QWidget* w)
     return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && isReachable(w);
 }
 
-// Gives the keyboard to the control that `w` is, or to the list it lies in; false when it
-// takes none.
-bool stopAt(QWidget* w, bool next)
+// Tab entering a list: its first item's first control (its last, going backwards).
+bool enterList(ListView* list, bool next)
 {
-    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    if (ListView* list = listAround(w))
-        return list->isEnabled() && list->isVisible() && list->focusEntry(next, reason);
-    if (!takesTab(w)) return false;
-    w->setFocus(reason);
-    return true;
+    return list->isEnabled() && list->isVisible() &&
+        list->focusEntry(next, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// Walks the window's focus chain from `from` once round and gives the keyboard to the first
+// control that takes it from Tab, among those `within` accepts. A list's controls lie anywhere
+// in the chain (cells are made later than the list): the first one met stands for the whole
+// list, which is entered; the lists in `passed` are passed over.
+bool stopAlongChain(QWidget* from, bool next, std::vector<ListView*> passed,
+                    const std::function<bool(const QWidget*)>& within)
+{
+    QWidget* w = from;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return false;
+        if (!within(w)) continue;
+        if (ListView* list = listAround(w); list && within(list)) {
+            if (std::find(passed.begin(), passed.end(), list) != passed.end()) continue;
+            if (enterList(list, next)) return true;
+            passed.push_back(list);
+            continue;
+        }
+        if (takesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void forgetStartWhenFocused()
@@ -112,55 +134,20 @@ bool moveKeyboard(QWidget* window, bool next)
         if (moved) return true;
         from = leaving;
     }
-    // A list's controls lie anywhere in the chain (cells are made later than the list): the
-    // first one met stands for the whole list, the rest are passed over.
-    std::vector<ListView*> passed;
-    if (leaving) passed.push_back(leaving);
-    auto wasPassed = [&](QWidget* w) {
-        for (ListView* list : passed) {
-            if (w == list || list->isAncestorOf(w)) return true;
-        }
-        return false;
-    };
-    QWidget* w = from;
-    for (int guard = 0; guard < 1000000; ++guard) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w) return false;
-        if (w == from) {
-            // Round the whole window: only the list just left takes the keyboard, at its other
-            // end.
-            return leaving && stopAt(leaving, next);
-        }
-        if (wasPassed(w)) continue;
-        if (ListView* list = listAround(w)) {
-            if (stopAt(list, next)) return true;
-            passed.push_back(list);
-            continue;
-        }
-        if (stopAt(w, next)) return true;
-    }
-    return false;
+    if (stopAlongChain(from, next, leaving ? std::vector<ListView*>{leaving} : std::vector<ListView*>{},
+                       [](const QWidget*) { return true; }))
+        return true;
+    // Round the whole window: only the list just left takes the keyboard, at its other end.
+    return leaving && enterList(leaving, next);
 }
 
 bool keyboardInto(QWidget* container)
 {
     if (!container || !container->isVisible()) return false;
-    if (auto* list = qobject_cast<ListView*>(container)) return stopAt(list, true);
-    // The whole chain once round, from the container: its controls may lie anywhere in it.
-    std::vector<ListView*> passed;
-    ListView* around = listAround(container);
-    for (QWidget* w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
-        if (!container->isAncestorOf(w)) continue;
-        ListView* list = listAround(w);
-        if (list && list != around) {
-            if (std::find(passed.begin(), passed.end(), list) != passed.end()) continue;
-            if (stopAt(list, true)) return true;
-            passed.push_back(list);
-            continue;
-        }
-        if (stopAt(w, true)) return true;
-    }
-    return false;
+    if (auto* list = qobject_cast<ListView*>(container)) return enterList(list, true);
+    // Its controls may lie anywhere in the chain: the whole chain once round, from the container.
+    return stopAlongChain(container, true, {},
+                          [container](const QWidget* w) { return container->isAncestorOf(w); });
 }
 
 }  // namespace ui

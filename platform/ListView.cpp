@@ -49,7 +49,6 @@ struct ListView::KeyboardPlace {
     std::string identifier;
     QString control;
     int across = 0;
-    bool field = false;
     bool typing = false;
     int cursor = -1;
     Qt::FocusReason reason = Qt::OtherFocusReason;
@@ -96,6 +95,14 @@ void ListView::adopt(ListCell* cell)
         cell->setParent(contentContainer());
     }
     ++m_cellsMade;
+}
+
+void ListView::take(ListCell* cell)
+{
+    if (cell->m_list != this || cell->parentWidget() != contentContainer()) adopt(cell);
+    // A cell handed back without dequeuing is no longer free either.
+    auto& pool = m_free[cell->m_reuseIdentifier];
+    pool.erase(std::remove(pool.begin(), pool.end(), cell), pool.end());
 }
 
 void ListView::release(ListCell* cell)
@@ -231,10 +238,7 @@ void ListView::updateCells()
             ListCell* cell = cellFromDataSource(ip);
             if (!cell) cell = makeCell(Nib());  // a blank cell keeps item numbers honest
             if (!cell) continue;
-            if (cell->m_list != this || cell->parentWidget() != contentContainer()) adopt(cell);
-            // A cell handed back without dequeuing is no longer free either.
-            auto& pool = m_free[cell->m_reuseIdentifier];
-            pool.erase(std::remove(pool.begin(), pool.end(), cell), pool.end());
+            take(cell);
             if (cell->showsSelected() != (m_selected == ip)) cell->showSelected(m_selected == ip);
             m_visible[ip] = cell;
             if (cellArrived(ip, cell)) resized = true;
@@ -393,29 +397,25 @@ bool ListView::focusAfter(QWidget* from, bool next)
     if (!ip) return false;
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const std::vector<QWidget*> stops = stopsIn(cell);
-    auto it = std::find(stops.begin(), stops.end(), from);
-    if (it == stops.end()) {
-        // A control that is no stop itself (hidden, or a part of one): the stops across from
-        // where it lies.
+    QWidget* to = nullptr;
+    if (const auto at = std::find(stops.begin(), stops.end(), from); at != stops.end()) {
+        if (next && at + 1 != stops.end()) to = *(at + 1);
+        if (!next && at != stops.begin()) to = *(at - 1);
+    } else {
+        // A control that is no stop itself (hidden, or a part of one): the nearest stop beyond
+        // where it lies across the cell.
         const int across = middleAcross(from, cell);
-        it = std::find_if(stops.begin(), stops.end(),
-                          [&](QWidget* s) { return next ? middleAcross(s, cell) > across : false; });
-        if (!next) {
-            auto before = std::find_if(stops.rbegin(), stops.rend(),
-                                       [&](QWidget* s) { return middleAcross(s, cell) < across; });
-            if (before != stops.rend()) {
-                (*before)->setFocus(reason);
-                return true;
+        for (QWidget* s : stops) {
+            const int middle = middleAcross(s, cell);
+            if (next && middle > across) {
+                to = s;
+                break;
             }
-        } else if (it != stops.end()) {
-            (*it)->setFocus(reason);
-            return true;
+            if (!next && middle < across) to = s;
         }
-    } else if (next && it + 1 != stops.end()) {
-        (*(it + 1))->setFocus(reason);
-        return true;
-    } else if (!next && it != stops.begin()) {
-        (*(it - 1))->setFocus(reason);
+    }
+    if (to) {
+        to->setFocus(reason);
         return true;
     }
     return focusRow(*ip, next, reason);
@@ -469,7 +469,6 @@ std::optional<ListView::KeyboardPlace> ListView::placeOf(QWidget* control) const
     place.control = control == cell ? QString() : control->objectName();
     place.across = middleAcross(control, cell);
     auto* field = qobject_cast<TextField*>(control);
-    place.field = field != nullptr;
     place.typing = field && field->isEditing();
     place.cursor = field ? field->cursorPosition() : -1;
     place.reason = FocusRing::reasonToRestore(control);
@@ -581,9 +580,7 @@ QString ListView::accessibleNameOfItem(IndexPath ip)
     // The data source sets an item up on a cell: borrow one, read it, and give it back.
     QString name;
     if (ListCell* cell = cellFromDataSource(ip)) {
-        if (cell->m_list != this || cell->parentWidget() != contentContainer()) adopt(cell);
-        auto& pool = m_free[cell->m_reuseIdentifier];
-        pool.erase(std::remove(pool.begin(), pool.end(), cell), pool.end());
+        take(cell);
         name = nameOf(cell);
         release(cell);
         if (!cell->m_reuseIdentifier.empty() && !cell->isHidden()) cell->hide();

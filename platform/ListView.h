@@ -189,6 +189,8 @@ private:
     struct KeyboardPlace;
 
     void adopt(ListCell* cell);
+    // A cell the data source handed back (dequeued, or one of its own) is the list's, not free.
+    void take(ListCell* cell);
     void release(ListCell* cell);
     ListCell* cellContaining(const QWidget* widget) const;
     bool arrowFrom(ListCell* cell, ItemKey key);
